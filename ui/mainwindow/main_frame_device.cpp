@@ -2,6 +2,8 @@
 // the connect toggle and the commands of the probe and synchronizer menus.
 
 #include <QAction>
+#include <QFileInfo>
+#include <QSerialPortInfo>
 
 #include "core/messages.h"
 #include "device/port_map.h"
@@ -16,40 +18,85 @@
 using sondara::Instrument;
 
 namespace {
+
+// What a device is, as the system names it ("FT232R USB UART", a pseudo-terminal).
+QString DescriptionOf(const QString& device) {
+    if (device.startsWith("/dev/pts/")) return "伪终端";
+    const QSerialPortInfo info(device);
+    QStringList parts;
+    for (const QString& p : {info.description(), info.manufacturer()}) {
+        if (!p.isEmpty() && !parts.contains(p)) parts << p;
+    }
+    return parts.join(", ");
+}
+
+// The ports to pick from: every COMn whose device is present, then the serial devices
+// the system lists that no COMn stands for.
+QList<PortChoice> PortChoices(bool systemTable) {
+    QList<PortChoice> choices;
+    QStringList mapped;
+    for (const sondara::PortMapping& m : sondara::AllPortMappings(sondara::PortFolder(), systemTable)) {
+        const QString device = QString::fromStdString(m.device);
+        if (device.isEmpty() || !QFileInfo::exists(device)) continue;
+        const QString target = QFileInfo(device).canonicalFilePath();
+        mapped << target;
+        const QString what = DescriptionOf(target);
+        choices.push_back({QString::number(m.number),
+                           QString("COM%1 = %2%3").arg(m.number).arg(device, what.isEmpty() ? "" : "  " + what)});
+    }
+    if (!systemTable) return choices;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+        const QString device = info.systemLocation();
+        if (mapped.contains(QFileInfo(device).canonicalFilePath())) continue;
+        choices.push_back({device, DescriptionOf(device)});
+    }
+    return choices;
+}
+
 Instrument InstrumentOf(int clockTarget) {
     return clockTarget == CRtcSetDlg::kProbe ? Instrument::Probe : Instrument::Sync;
 }
 }  // namespace
 
-QTimer& CMainFrame::timer(sondara::DeviceTimer which) { return timers_[int(which) - 1]; }
-
 void CMainFrame::ConnectInstrumentCommands() {
     using namespace command;
     realTimeDialog_ = std::make_unique<CRealTimeDlg>(this);
-    connect(realTimeDialog_.get(), &CRealTimeDlg::closedByUser, this, [this] { session_.probe().StopRealTime(); });
+    connect(realTimeDialog_.get(), &CRealTimeDlg::closedByUser, this, [this] { session().probe().StopRealTime(); });
     clockDialog_ = std::make_unique<CRtcSetDlg>(
-        CRtcSetDlg::Instrument{[this](int target) { session_.SendReadClock(InstrumentOf(target)); },
-                               [this](int target) { session_.SendSetClock(InstrumentOf(target)); }},
+        CRtcSetDlg::Instrument{[this](int target) { session().SendReadClock(InstrumentOf(target)); },
+                               [this](int target) { session().SendSetClock(InstrumentOf(target)); }},
         this);
-    connect(&link_, &sondara::SerialLink::dataReceived, this, [this] { session_.OnSerialData(link_.ReadAll()); });
+    connect(&line_, &sondara::InstrumentLine::deviceEvent, this, [this](const sondara::DeviceEvent& event) {
+        presenter_.Present(event, deviceView_);
+        UpdateDownloadState();
+        emit deviceEvent(event);
+    });
 
+    Handle(actions_[kStopDownload], [this] {
+        session().CancelDownload();
+        UpdateDownloadState();
+    });
     Handle(actions_[kChoosePort], &CMainFrame::OnChoosePort);
     Handle(actions_[kConnect], &CMainFrame::OnConnectToggle);
-    Handle(actions_[kProbeTest], [this] { session_.probe().TestConnection(); });
+    Handle(actions_[kProbeTest], [this] { session().probe().TestConnection(); });
     Handle(actions_[kProbeClock], &CMainFrame::OnProbeClock);
     Handle(actions_[kProbeDownload], &CMainFrame::OnProbeDownload);
-    Handle(actions_[kProbeRealTime], [this] { session_.probe().StartRealTime(); });
-    Handle(actions_[kProbeClear], [this] { session_.probe().ClearMemory(); });
-    Handle(actions_[kSyncTest], [this] { session_.sync().TestConnection(); });
+    Handle(actions_[kProbeRealTime], [this] { session().probe().StartRealTime(); });
+    Handle(actions_[kProbeClear], [this] {
+        if (sondara::ConfirmClearMemory(Instrument::Probe)) session().probe().ClearMemory();
+    });
+    Handle(actions_[kSyncTest], [this] { session().sync().TestConnection(); });
     Handle(actions_[kSyncClock], &CMainFrame::OnSyncClock);
     Handle(actions_[kSyncDownload], &CMainFrame::OnSyncDownload);
-    Handle(actions_[kSyncClear], [this] { session_.sync().ClearMemory(); });
+    Handle(actions_[kSyncClear], [this] {
+        if (sondara::ConfirmClearMemory(Instrument::Sync)) session().sync().ClearMemory();
+    });
 }
 
 bool CMainFrame::OpenComPort(int number) {
-    if (options_.systemPortTable) return link_.Open(number);
+    if (options_.systemPortTable) return link().Open(number);
     const sondara::PortMapping m = sondara::MapComPort(number, sondara::PortFolder(), false);
-    return !m.device.empty() && link_.OpenDevice(m.device);
+    return !m.device.empty() && link().OpenDevice(m.device);
 }
 
 // Opens the first port of COM1 to COM29 that can be opened. Nothing is sent: an
@@ -58,7 +105,7 @@ void CMainFrame::PortScan() {
     lastPort_ = 1;
     view_->setShowAll(true);
     actions_[command::kShowAll]->setChecked(true);
-    session_.ClearReceiveBuffer();
+    session().ClearReceiveBuffer();
     bool opened = false;
     for (int n = sondara::kFirstComPort; n <= sondara::kLastComPort && !opened; ++n) {
         if (!OpenComPort(n)) continue;
@@ -72,10 +119,10 @@ void CMainFrame::PortScan() {
 }
 
 void CMainFrame::OnConnectToggle() {
-    if (link_.GetPortNumber() != 0)
-        link_.Close();
+    if (link().GetPortNumber() != 0)
+        link().Close();
     else if (!lastDevice_.isEmpty())
-        link_.OpenDevice(lastDevice_.toStdString());
+        link().OpenDevice(lastDevice_.toStdString());
     else
         OpenComPort(lastPort_);
     UpdateConnectState();
@@ -83,24 +130,26 @@ void CMainFrame::OnConnectToggle() {
 
 void CMainFrame::UpdateConnectState() {
     QAction* toggle = actions_.value(command::kConnect);
-    const bool open = link_.GetPortNumber() != 0;
+    const bool open = link().GetPortNumber() != 0;
     toggle->setText(open ? "断开连接" : "连接");
     toggle->setChecked(open);
-    const QString device = QString::fromStdString(link_.DevicePath());
+    const QString device = QString::fromStdString(link().DevicePath());
     toggle->setToolTip(open ? "断开连接 " + device : "连接串口");
 }
 
 void CMainFrame::OnChoosePort() {
     PortControl control{
-        [this] { return link_.GetPortNumber(); },
-        [this] { return QString::fromStdString(link_.DevicePath()); },
-        [this] { link_.Close(); },
+        [this] { return link().GetPortNumber(); },
+        [this] { return QString::fromStdString(link().DevicePath()); },
+        [this] { link().Close(); },
         [this](int n) { return OpenComPort(n); },
-        [this](const QString& path) { return link_.OpenDevice(path.toStdString()); },
+        [this](const QString& path) { return link().OpenDevice(path.toStdString()); },
         [this](int n) {
             const auto m = sondara::MapComPort(n, sondara::PortFolder(), options_.systemPortTable);
             return m.device.empty() ? QString("（无设备）") : QString::fromStdString(m.device);
         },
+        [this] { return QString::fromStdString(sondara::OpenFailureText(link().lastFailure())); },
+        [this] { return PortChoices(options_.systemPortTable); },
     };
     CComSetDlg dialog(std::move(control), lastPort_, this);
     if (dialog.exec() == QDialog::Accepted) {
@@ -122,10 +171,62 @@ void CMainFrame::OnSyncClock() { RunClockDialog(CRtcSetDlg::kSynchronizer); }
 // offered for saving first.
 bool CMainFrame::MayReplaceDownload(bool recordsPresent) { return !recordsPresent || MayDiscardSurvey(); }
 
+namespace {
+
+// After an incomplete download of the same instrument: fill in only the missing
+// records (nothing that arrived is lost), read everything again, or do nothing.
+enum class DownloadChoice { Fill, Full, None };
+
+template <typename Record>
+DownloadChoice AskHowToDownload(const sondara::HistoryDownload<Record>& download, Instrument instrument) {
+    if (!download.canFill()) return DownloadChoice::Full;
+    std::vector<std::uint32_t> first;
+    const std::uint32_t missing = download.ledger().Missing(0, first);
+    const std::string text = "上次读取的" + sondara::InstrumentName(instrument) + "数据缺少" + std::to_string(missing) +
+                             "条记录。\n“是”只补读缺少的记录，“否”重新读取全部记录。";
+    switch (sondara::ShowMessage(text, "提示", sondara::MessageIcon::Question, sondara::MessageButtons::YesNoCancel)) {
+        case sondara::MessageAnswer::Yes:
+            return DownloadChoice::Fill;
+        case sondara::MessageAnswer::No:
+            return DownloadChoice::Full;
+        default:
+            return DownloadChoice::None;
+    }
+}
+
+}  // namespace
+
 void CMainFrame::OnProbeDownload() {
-    if (MayReplaceDownload(!document_.store().m_probeRecords.empty())) session_.probe().StartHistoryDownload();
+    auto& probe = session().probe();
+    const DownloadChoice choice = AskHowToDownload(probe.download(), Instrument::Probe);
+    if (choice == DownloadChoice::Fill)
+        probe.StartHistoryDownload(true);
+    else if (choice == DownloadChoice::Full && MayReplaceDownload(!document_.store().m_probeRecords.empty()))
+        probe.StartHistoryDownload();
+    UpdateDownloadState();
 }
 
 void CMainFrame::OnSyncDownload() {
-    if (MayReplaceDownload(!document_.store().m_syncRecords.empty())) session_.sync().StartHistoryDownload();
+    auto& sync = session().sync();
+    const DownloadChoice choice = AskHowToDownload(sync.download(), Instrument::Sync);
+    if (choice == DownloadChoice::Fill)
+        sync.StartHistoryDownload(true);
+    else if (choice == DownloadChoice::Full && MayReplaceDownload(!document_.store().m_syncRecords.empty()))
+        sync.StartHistoryDownload();
+    UpdateDownloadState();
+}
+
+void CMainFrame::LinkStateChanged() { UpdateConnectState(); }
+
+// While a download runs, commands that would talk over it on the line or replace the
+// survey under it are disabled rather than queued behind it; only stopping it runs.
+void CMainFrame::UpdateDownloadState() {
+    using namespace command;
+    const bool downloading = session().DownloadPending();
+    for (int id : {kChoosePort, kConnect, kProbeTest, kProbeClock, kProbeDownload, kProbeRealTime, kProbeClear,
+                   kSyncTest, kSyncClock, kSyncDownload, kSyncClear, kFileNew, kFileOpen, kOpenJson}) {
+        if (QAction* a = actions_.value(id); a && handled_.contains(id)) a->setEnabled(!downloading);
+    }
+    for (QAction* a : recentActions_) a->setEnabled(!downloading);
+    actions_.value(kStopDownload)->setEnabled(downloading);
 }
