@@ -1,11 +1,13 @@
 #pragma once
 // The survey data file (.bhx): a flat little-endian image of the whole survey store,
 // the magic "QRVTMWLN" and then four counted sections (probe records, synchronizer
-// records, hole parameters, holes with their computed stations). No version, no
-// checksum: a store saved and loaded again saves to the same bytes.
+// records, hole parameters, holes with their computed stations). Files Sondara
+// writes end with a 16-byte integrity trailer ("SNDRCRC1", the byte count and the
+// CRC-32 of everything before it); readers that stop after the last hole block never
+// see it. docs/survey-file.md describes the format.
 //
-// These functions never open a window: every message goes through ShowMessage
-// (core/messages.h). Redrawing the views afterwards is the caller's job.
+// Nothing here talks to the user: every outcome is a FileResult. Redrawing the views
+// afterwards is the caller's job.
 
 #include <cstdint>
 #include <string>
@@ -13,17 +15,26 @@
 #include <vector>
 
 #include "core/records.h"
+#include "file_result.h"
 
 namespace sondara {
 
 inline constexpr char kSurveyMagic[] = "QRVTMWLN";  // 8 bytes, no terminator in the file
 inline constexpr std::size_t kParamBlockSize = 64;
-inline constexpr std::size_t kNameUnits = 12;  // UTF-16 units of a stored name
+inline constexpr std::size_t kNameUnits = 12;        // UTF-16 units of a stored name
+inline constexpr char kTrailerMagic[] = "SNDRCRC1";  // 8 bytes, no terminator in the file
+inline constexpr std::size_t kTrailerSize = 16;
 
 // ---- The image, in memory -------------------------------------------------------
 
-// The whole store as the file holds it.
+// The whole store as the format lays it out, without the trailer.
 std::string SurveyFileBytes(const SurveyStore& store);
+
+// The 16 bytes that follow `image` in a file Sondara writes.
+std::string IntegrityTrailer(std::string_view image);
+
+// What a save writes: the image and its trailer.
+std::string SavedSurveyFileBytes(const SurveyStore& store);
 
 enum class ImageStatus { Ok, WrongMagic, Damaged };
 
@@ -37,39 +48,60 @@ struct SurveyImage {
     std::vector<HoleSurvey> holes;
 };
 
-// Reads an image of at least one byte. Never trusts a count beyond the bytes that
-// are there: a count that promises more, a negative hole record count or a short
-// image gives Damaged and no records. Bytes after the last hole block are ignored.
+// Reads an image. Never trusts a count beyond the bytes that are there: an empty
+// image, a count that promises more, a negative hole record count or a short image
+// is Damaged, and so are bytes after the last hole block unless they are exactly a
+// trailer that matches what precedes it. Damaged gives no records.
 SurveyImage ParseSurveyImage(std::string_view bytes);
+
+// ---- Names --------------------------------------------------------------------------
+
+// A name as the file keeps it: its first 12 UTF-16 units (11 when the 12th would
+// split a character).
+std::u16string StoredName(const std::u16string& name);
+
+// Every name of the store (parameters and holes, each once) that a save would
+// shorten, with what it becomes.
+std::vector<NameCut> NamesCutOnSave(const SurveyStore& store);
+
+// The shortened names that would give two holes, or two parameter entries, the same
+// stored name where their names differ.
+std::vector<NameCut> NamesCollidingOnSave(const SurveyStore& store);
 
 // ---- Commands on files ----------------------------------------------------------
 
 // Load of one file into the store, as the open command runs it: appends the file's
 // records to what the store holds and runs the post-load steps (from the second file
 // of an open on, m_openCount > 1: synchronizer holes renumbered and parameters
-// applied; then, when the store has no holes, assembly and both passes).
-// A file of length 0 adds nothing and runs no step. Returns false, with a message
-// shown and the store untouched, when the file cannot be read, has the wrong magic
-// ("数据格式不匹配，请重新选择") or is damaged.
-bool LoadSurveyFile(SurveyStore& store, const std::string& path);
+// applied; then, when the store has no holes, assembly and both passes). A file that
+// cannot be read (CannotOpen), has the wrong magic (WrongFormat) or is damaged,
+// empty files included (Damaged), adds nothing and runs no step.
+FileResult LoadSurveyFile(SurveyStore& store, const std::string& path);
 
-struct OpenResult {
+struct [[nodiscard]] OpenResult : FileResult {
     bool storeChanged = false;  // the views must redraw (they should also after a cancel)
-    int filesFailed = 0;        // files that were reported and added nothing
-    bool ok() const { return filesFailed == 0; }
+    int filesFailed = 0;        // files that added nothing
 };
 
 // The open command for the files the dialog returned, in order: sets m_fileMode to 1,
 // empties the store, sets m_openCount to 0, then loads each file in turn (raising
-// m_openCount just before each), merging them. A failed file is reported and skipped;
-// the files before and after it still load. An empty list (a cancelled dialog)
-// changes nothing.
+// m_openCount just before each), merging them. A failed file is skipped with its
+// problem; the files before and after it still load. An empty list (a cancelled
+// dialog) changes nothing.
 OpenResult OpenSurveyFiles(SurveyStore& store, const std::vector<std::string>& paths);
 
-// Writes the whole store to `path`, replacing an existing file only once the new one
-// is complete (temporary file and rename). On failure shows "保存文档失败。" with the
-// path and the reason, leaves any old file as it was, and returns false. Reads the
-// store and changes nothing in it.
-bool SaveSurveyFile(const SurveyStore& store, const std::string& path);
+// What a save does with names longer than the file keeps.
+enum class LongNames {
+    Refuse,   // save nothing (NamesTooLong) while any name would be shortened
+    Shorten,  // save them shortened and say which (NamesCut); the user has agreed or is told
+};
+
+// Writes the whole store and its trailer to `path`, replacing an existing file only
+// once the new one is complete and on disk. Refused, with the old file untouched:
+// names that would collide once shortened (NamesCollide), long names under
+// LongNames::Refuse, a read-only target (ReadOnlyTarget), a link another user planted
+// in a shared folder (ForeignLink); a failed write is CannotSave. Reads the store and
+// changes nothing in it.
+FileResult SaveSurveyFile(const SurveyStore& store, const std::string& path, LongNames longNames = LongNames::Refuse);
 
 }  // namespace sondara
