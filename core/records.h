@@ -1,6 +1,8 @@
 #pragma once
-// The records and collections that hold a survey. Record layouts are the byte images
-// the survey file writes, so sizes and offsets are binding.
+// The records and collections that hold a survey. A synchronizer record is the byte
+// image the survey file writes; a probe record keeps its station's position and
+// hole-frame coordinates in double precision, which the file's fixed layout narrows
+// to float32 (io/ converts between the two).
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "ole_time.h"
+#include "survey_settings.h"
 
 namespace sondara {
 
@@ -19,8 +22,6 @@ enum RecordFlag : std::int32_t {
 };
 
 enum StratumMark : std::int32_t { kMarkNone = 0, kMarkCoal = 1, kMarkRock = 2 };
-
-#pragma pack(push, 4)
 
 struct ProbeRecord {
     std::int32_t idx = 0;
@@ -36,10 +37,14 @@ struct ProbeRecord {
     float volt = 0;  // battery voltage
     float depth = 0;
     OleTime time;
-    float x = 0, y = 0, z = 0;     // east, north, vertical (upward)
-    float dx = 0, dy = 0, dz = 0;  // along, right of and above the design line
     std::int32_t mark = 0;
+    // Computed positions, double so that national-grid coordinates (eastings of
+    // 39,500,000 m with the zone number in front) keep their millimetres.
+    double x = 0, y = 0, z = 0;     // east, north, vertical (upward)
+    double dx = 0, dy = 0, dz = 0;  // along, right of and above the design line
 };
+
+#pragma pack(push, 4)
 
 struct SyncRecord {
     std::int32_t idx = 0;
@@ -51,16 +56,9 @@ struct SyncRecord {
 
 #pragma pack(pop)
 
-static_assert(sizeof(ProbeRecord) == 88);
-static_assert(offsetof(ProbeRecord, flag) == 4);
-static_assert(offsetof(ProbeRecord, inc) == 8);
-static_assert(offsetof(ProbeRecord, volt) == 40);
-static_assert(offsetof(ProbeRecord, depth) == 44);
-static_assert(offsetof(ProbeRecord, time) == 48);
-static_assert(offsetof(ProbeRecord, x) == 60);
-static_assert(offsetof(ProbeRecord, dx) == 72);
-static_assert(offsetof(ProbeRecord, dz) == 80);
-static_assert(offsetof(ProbeRecord, mark) == 84);
+// No padding anywhere, so records compare byte for byte.
+static_assert(sizeof(ProbeRecord) == 112);
+static_assert(offsetof(ProbeRecord, mark) == 60 && offsetof(ProbeRecord, x) == 64);
 static_assert(sizeof(SyncRecord) == 28);
 static_assert(offsetof(SyncRecord, hole) == 8);
 static_assert(offsetof(SyncRecord, time) == 12);
@@ -69,26 +67,31 @@ static_assert(offsetof(SyncRecord, mark) == 24);
 // Initial parameters of one hole. An empty name means no parameters were entered.
 struct HoleParams {
     std::u16string name;
-    float pbLen = 0;               // rod length
-    float e0 = 0, n0 = 0, d0 = 0;  // geographic start
+    float pbLen = 0;                 // rod length
+    double e0 = 0, n0 = 0, d0 = 0;  // the collar: geographic start, exact as entered
     float x0 = 0, y0 = 0, z0 = 0;  // hole-frame start; x0 is also the start depth
     float gi = 0;                  // magnetic declination
-    float dPos = 0;                // design azimuth as stored: design true azimuth plus gi
+    float dPos = 0;                // design azimuth as stored: design grid azimuth plus gi
     float dDip = 0;                // design inclination
     friend bool operator==(const HoleParams&, const HoleParams&) = default;
 };
 
-// One hole: its parameters, its own copies of the records that belong to it, and the
-// last refusal text of the trajectory computation (never stored in a file).
+// One hole: its parameters, its own copies of the records that belong to it, and what
+// the last computation found (never stored in a file): its refusal text and the grid
+// convergence at its collar.
 struct HoleSurvey : HoleParams {
     std::vector<ProbeRecord> records;
     std::string error;
+    // Degrees from true north to grid north at the collar, positive where grid north
+    // lies east of true north; 0 on a local mine grid.
+    double convergence = 0;
 
     HoleParams& params() { return *this; }
     const HoleParams& params() const { return *this; }
 };
 
 struct SurveyStore {
+    SurveySettings m_settings;
     std::vector<HoleSurvey> m_holes;
     std::vector<ProbeRecord> m_probeRecords;
     std::vector<SyncRecord> m_syncRecords;
@@ -99,6 +102,7 @@ struct SurveyStore {
         m_probeRecords.clear();
         m_syncRecords.clear();
         m_holeParams.clear();
+        m_settings = {};
     }
 };
 

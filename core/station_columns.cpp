@@ -38,14 +38,14 @@ constexpr std::array<StationColumn, kQuantityCount> kColumns = {{
 
 const StationColumn& ColumnOf(StationQuantity quantity) { return kColumns.at(static_cast<std::size_t>(quantity)); }
 
-double StationValue(StationQuantity quantity, const ProbeRecord& r, float declination) {
+double StationValue(StationQuantity quantity, const ProbeRecord& r, const HoleReference& hole) {
     switch (quantity) {
         case StationQuantity::Depth:
             return r.depth;
         case StationQuantity::MagneticAzimuth:
             return r.azi;
         case StationQuantity::TrueAzimuth:
-            return TrueAzimuth(r, declination);
+            return TrueAzimuth(r, hole.declination);
         case StationQuantity::Inclination:
             return r.inc;
         case StationQuantity::MagneticDip:
@@ -71,25 +71,25 @@ double StationValue(StationQuantity quantity, const ProbeRecord& r, float declin
         case StationQuantity::Vertical:
             return r.z;
         case StationQuantity::HorizontalDisplacement:
-            return HorizontalDisplacement(r.x, r.y);
+            return HorizontalDisplacement(r, hole);
         case StationQuantity::DisplacementAzimuth:
-            return DisplacementAzimuth(r.x, r.y);
+            return DisplacementAzimuth(r, hole);
         case StationQuantity::ApparentDisplacement:
-            return ApparentDisplacement(r, declination);
+            return ApparentDisplacement(r, hole);
     }
     return NAN;
 }
 
-std::string StationText(StationQuantity quantity, const ProbeRecord& r, float declination) {
+std::string StationText(StationQuantity quantity, const ProbeRecord& r, const HoleReference& hole) {
     if (quantity == StationQuantity::Time) return FormatOleTime(r.time);
     const StationColumn& column = ColumnOf(quantity);
-    const double value = StationValue(quantity, r, declination);
+    const double value = StationValue(quantity, r, hole);
     if (column.blankWhenUndefined && std::isnan(value)) return {};
     return FixedText(value, column.decimals);
 }
 
-std::string PaddedStationText(StationQuantity quantity, const ProbeRecord& r, float declination, int width) {
-    return RightAligned(StationText(quantity, r, declination), width);
+std::string PaddedStationText(StationQuantity quantity, const ProbeRecord& r, const HoleReference& hole, int width) {
+    return RightAligned(StationText(quantity, r, hole), width);
 }
 
 }  // namespace sondara

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "derived.h"
 #include "records.h"
 
 namespace sondara {
@@ -58,16 +59,15 @@ inline constexpr StationQuantity kComputedQuantities[] = {
 
 const StationColumn& ColumnOf(StationQuantity quantity);
 
-// The value of `quantity` for station `r`. `declination` is its hole's (h.gi); only
-// the true azimuth and the apparent displacement depend on it. The time is the OLE
-// date.
-double StationValue(StationQuantity quantity, const ProbeRecord& r, float declination);
+// The value of `quantity` for station `r` of the hole `hole` refers to (ReferenceOf);
+// only the true azimuth and the displacements depend on it. The time is the OLE date.
+double StationValue(StationQuantity quantity, const ProbeRecord& r, const HoleReference& hole);
 
 // What a cell of that column shows: "%.{decimals}f" of the value, the time as
 // FormatOleTime writes it, or blank for an undefined direction.
-std::string StationText(StationQuantity quantity, const ProbeRecord& r, float declination);
+std::string StationText(StationQuantity quantity, const ProbeRecord& r, const HoleReference& hole);
 
 // The same text right-aligned in at least `width` characters ("%{width}.{decimals}f").
-std::string PaddedStationText(StationQuantity quantity, const ProbeRecord& r, float declination, int width);
+std::string PaddedStationText(StationQuantity quantity, const ProbeRecord& r, const HoleReference& hole, int width);
 
 }  // namespace sondara

@@ -23,6 +23,9 @@ bool Recompute(SurveyStore& store, SurveyChange change) {
             if (!store.m_holes.empty()) return false;
             RebuildAll(store);
             return true;
+        case SurveyChange::PositionsNarrowed:
+            ComputeAllTrajectories(store);
+            return false;
         case SurveyChange::Merged:
             // The holes there take the merged parameter entries by position first.
             ApplyHoleParams(store);

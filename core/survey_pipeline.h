@@ -5,6 +5,7 @@
 //
 //   what happened                       assembly  parameters  depths  trajectories
 //   a load that brought no holes           x          x          x         x
+//   a load of narrowed positions                                           x
 //   records merged into a survey                      x        (then as a load)
 //   a download ended, both streams there   x
 //   the hole parameters were saved                    x          x         x
@@ -20,6 +21,8 @@ namespace sondara {
 
 enum class SurveyChange {
     Loaded,             // records read from a file or an import
+    PositionsNarrowed,  // holes read whose positions the file keeps only as float32 images
+                        // next to their exact collars: computed again from those
     Merged,             // records appended to a survey: a later file of a merge, a JSON import
     DownloadEnded,      // an instrument download finished
     ParamsSaved,        // the hole parameter editor was saved

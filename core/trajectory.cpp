@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "angles.h"
+#include "grid_convergence.h"
+#include "quality/method_check.h"
 #include "stations.h"
 
 namespace sondara {
@@ -53,30 +55,66 @@ float MeanAzimuth(float a, float b) {
     return mean;
 }
 
-void StepStation(const ProbeRecord& prev, ProbeRecord& cur, float designInc, float designAzi, float declination) {
-    const double length = cur.depth - prev.depth;
+StepAngles StepAnglesOf(const HoleSurvey& hole) {
+    return {hole.dDip, hole.dPos, hole.gi, static_cast<float>(hole.convergence)};
+}
+
+float GridAzimuth(float magneticAzimuth, const StepAngles& angles) {
+    // A positive declination is west: the true azimuth is the magnetic one less it, as
+    // the "真方位角" column and the stored design azimuth (grid plus declination) have
+    // it. Grid north lies `convergence` east of true north.
+    return magneticAzimuth - angles.declination - angles.convergence;
+}
+
+namespace {
+
+// The design line's magnetic azimuth: the stored azimuth (grid plus declination) turned
+// back by the convergence. On a local grid it is the stored azimuth itself.
+float DesignMagneticAzimuth(const StepAngles& angles) { return angles.designAzi + angles.convergence; }
+
+}  // namespace
+
+void StepStation(const ProbeRecord& prev, ProbeRecord& cur, const StepAngles& angles) {
+    const double length = double(cur.depth) - double(prev.depth);
     const float meanInc = (prev.inc + cur.inc) / 2;
     const float meanAzi = MeanAzimuth(prev.azi, cur.azi);
 
-    const float incOffDesign = meanInc - designInc;
-    const float aziOffDesign = meanAzi - designAzi;
-    cur.dx = static_cast<float>(prev.dx + length * std::cos(DegToRad(incOffDesign)) * std::cos(DegToRad(aziOffDesign)));
-    cur.dy = static_cast<float>(prev.dy + length * std::cos(DegToRad(incOffDesign)) * std::sin(DegToRad(aziOffDesign)));
-    cur.dz = static_cast<float>(prev.dz + length * std::sin(DegToRad(incOffDesign)));
+    const float incOffDesign = meanInc - angles.designInc;
+    const float aziOffDesign = meanAzi - DesignMagneticAzimuth(angles);
+    cur.dx = prev.dx + length * std::cos(DegToRad(incOffDesign)) * std::cos(DegToRad(aziOffDesign));
+    cur.dy = prev.dy + length * std::cos(DegToRad(incOffDesign)) * std::sin(DegToRad(aziOffDesign));
+    cur.dz = prev.dz + length * std::sin(DegToRad(incOffDesign));
 
-    // A positive declination is west: the true azimuth is the magnetic one less it, as
-    // the "真方位角" column and the stored design azimuth (true plus declination) have it.
-    const float trueAzi = meanAzi - declination;
-    cur.x = static_cast<float>(prev.x + length * std::cos(DegToRad(meanInc)) * std::sin(DegToRad(trueAzi)));
-    cur.y = static_cast<float>(prev.y + length * std::cos(DegToRad(meanInc)) * std::cos(DegToRad(trueAzi)));
-    cur.z = static_cast<float>(prev.z + length * std::sin(DegToRad(meanInc)));
+    const float gridAzi = GridAzimuth(meanAzi, angles);
+    cur.x = prev.x + length * std::cos(DegToRad(meanInc)) * std::sin(DegToRad(gridAzi));
+    cur.y = prev.y + length * std::cos(DegToRad(meanInc)) * std::cos(DegToRad(gridAzi));
+    cur.z = prev.z + length * std::sin(DegToRad(meanInc));
 }
 
-ProbeRecord TrajectoryStartPoint(const HoleParams& hole) {
+void StepStationMinimumCurvature(const ProbeRecord& prev, ProbeRecord& cur, const StepAngles& angles) {
+    const double length = double(cur.depth) - double(prev.depth);
+    // Against the design line the hole frame is east-north-up with "north" along the
+    // line: X takes the northing of the step, Y its easting, Z its rise.
+    const float designMagnetic = DesignMagneticAzimuth(angles);
+    const EastNorthUp along =
+        MinimumCurvatureStep(prev.inc - angles.designInc, prev.azi - designMagnetic, cur.inc - angles.designInc,
+                             cur.azi - designMagnetic, length);
+    cur.dx = prev.dx + along.n;
+    cur.dy = prev.dy + along.e;
+    cur.dz = prev.dz + along.d;
+
+    const EastNorthUp step =
+        MinimumCurvatureStep(prev.inc, GridAzimuth(prev.azi, angles), cur.inc, GridAzimuth(cur.azi, angles), length);
+    cur.x = prev.x + step.e;
+    cur.y = prev.y + step.n;
+    cur.z = prev.z + step.d;
+}
+
+ProbeRecord TrajectoryStartPoint(const HoleSurvey& hole) {
     ProbeRecord start;
     start.depth = hole.x0;
     start.inc = hole.dDip;
-    start.azi = hole.dPos;
+    start.azi = DesignMagneticAzimuth(StepAnglesOf(hole));
     start.x = hole.e0;
     start.y = hole.n0;
     start.z = hole.d0;
@@ -86,20 +124,42 @@ ProbeRecord TrajectoryStartPoint(const HoleParams& hole) {
     return start;
 }
 
-bool ComputeHoleTrajectory(HoleSurvey& hole) {
+bool ComputeHoleTrajectory(HoleSurvey& hole, TrajectoryMethod method) {
     if (const char* why = CommonRefusal(hole)) return Refuse(hole, why);
     if (CountSampled(hole.records) == 0) return Refuse(hole, kNoSampledRecords);
     const ProbeRecord start = TrajectoryStartPoint(hole);
+    const StepAngles angles = StepAnglesOf(hole);
+    const auto step = method == TrajectoryMethod::MinimumCurvature ? StepStationMinimumCurvature : StepStation;
 
     const ProbeRecord* prev = &start;
     for (ProbeRecord& r : hole.records) {
         if (!IsStation(r)) continue;
-        StepStation(*prev, r, hole.dDip, hole.dPos, hole.gi);
+        step(*prev, r, angles);
         prev = &r;
     }
     hole.error.clear();
     return true;
 }
+
+namespace {
+
+// The hole's convergence at its collar, or the reason the collar cannot be placed.
+const char* PlaceCollar(HoleSurvey& hole, const CoordinateSystem& system) {
+    const GridConvergence convergence = ConvergenceAt(system, hole.e0, hole.n0);
+    hole.convergence = convergence.degrees;
+    switch (convergence.status) {
+        case GridConvergence::Status::Ok:
+        case GridConvergence::Status::LocalGrid:
+            return nullptr;
+        case GridConvergence::Status::UnknownSystem:
+            return kUnknownCoordinateSystem;
+        case GridConvergence::Status::OutsideArea:
+            return kCollarOutsideSystem;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 int ComputeAllDepths(SurveyStore& store) {
     for (HoleSurvey& hole : store.m_holes) ComputeHoleDepths(hole);
@@ -107,7 +167,14 @@ int ComputeAllDepths(SurveyStore& store) {
 }
 
 int ComputeAllTrajectories(SurveyStore& store) {
-    for (HoleSurvey& hole : store.m_holes) ComputeHoleTrajectory(hole);
+    for (HoleSurvey& hole : store.m_holes) {
+        // A hole without parameters has no collar to place: it is refused for that.
+        if (const char* why = hole.name.empty() ? nullptr : PlaceCollar(hole, store.m_settings.coordinateSystem)) {
+            Refuse(hole, why);
+            continue;
+        }
+        ComputeHoleTrajectory(hole, store.m_settings.method);
+    }
     return static_cast<int>(store.m_holes.size());
 }
 

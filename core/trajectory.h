@@ -9,6 +9,8 @@ namespace sondara {
 inline constexpr char kNoHoleParams[] = "无该孔初始参数！";
 inline constexpr char kNoHoleRecords[] = "无该孔测斜数据！";
 inline constexpr char kNoSampledRecords[] = "无有效孔身数据！";
+inline constexpr char kCollarOutsideSystem[] = "孔口坐标不在所选坐标系的有效范围内！";
+inline constexpr char kUnknownCoordinateSystem[] = "坐标系无法识别！";
 
 // Copies the parameters onto the holes by position; holes past the last entry keep theirs.
 void ApplyHoleParams(SurveyStore& store);
@@ -19,20 +21,43 @@ void ApplyHoleParams(SurveyStore& store);
 // name or without records.
 bool ComputeHoleDepths(HoleSurvey& hole);
 
-// The point the trajectory pass steps from: the design direction at the start depth
-// and the start coordinates in both frames.
-ProbeRecord TrajectoryStartPoint(const HoleParams& hole);
+// The point the trajectory pass steps from: the design direction (as a magnetic
+// azimuth) at the start depth and the start coordinates in both frames.
+ProbeRecord TrajectoryStartPoint(const HoleSurvey& hole);
 
-// Steps from the start point through every station. Refuses a hole without a name,
-// without records or without a sampled record.
-bool ComputeHoleTrajectory(HoleSurvey& hole);
+// Steps from the start point through every station with `method`, turning the
+// geographic steps by the hole's convergence (set beforehand, see
+// ComputeAllTrajectories). Refuses a hole without a name, without records or without a
+// sampled record.
+bool ComputeHoleTrajectory(HoleSurvey& hole, TrajectoryMethod method = TrajectoryMethod::MeanAngle);
 
 int ComputeAllDepths(SurveyStore& store);
+
+// Gives every hole the grid convergence at its collar in the survey's coordinate
+// system, then runs the trajectory pass with the survey's method. A hole whose collar
+// the system cannot place is refused.
 int ComputeAllTrajectories(SurveyStore& store);
 
+// How a hole's stations are turned: the design line (inclination, azimuth as stored)
+// and the declination and convergence between magnetic, true and grid north.
+struct StepAngles {
+    float designInc = 0;
+    float designAzi = 0;
+    float declination = 0;
+    float convergence = 0;
+};
+StepAngles StepAnglesOf(const HoleSurvey& hole);
+
+// The grid azimuth of a magnetic azimuth: less the declination (west positive), less
+// the convergence.
+float GridAzimuth(float magneticAzimuth, const StepAngles& angles);
+
 // The balanced tangential step from `prev` to `cur`: writes cur's dx, dy, dz, x, y, z.
-// designInc is the design inclination, designAzi the design azimuth as stored.
-void StepStation(const ProbeRecord& prev, ProbeRecord& cur, float designInc, float designAzi, float declination);
+// Positions are summed in double and never rounded.
+void StepStation(const ProbeRecord& prev, ProbeRecord& cur, const StepAngles& angles);
+
+// The minimum-curvature step from `prev` to `cur`, in both frames.
+void StepStationMinimumCurvature(const ProbeRecord& prev, ProbeRecord& cur, const StepAngles& angles);
 
 // The mean of two azimuths taken the short way round the circle.
 float MeanAzimuth(float a, float b);

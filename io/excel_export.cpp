@@ -233,7 +233,7 @@ const std::vector<std::string>& ParamsColumnTitles() { return kParamColumns; }
 std::vector<std::string> HoleRowTexts(const HoleSurvey& h, const ProbeRecord& r, int row) {
     std::vector<std::string> texts = {"是", std::to_string(row)};
     texts.reserve(kHoleColumns.size());
-    for (StationQuantity q : kHoleSheetQuantities) texts.push_back(StationText(q, r, h.gi));
+    for (StationQuantity q : kHoleSheetQuantities) texts.push_back(StationText(q, r, ReferenceOf(h)));
     return texts;
 }
 
@@ -242,7 +242,7 @@ std::vector<std::string> ParamsRowTexts(const HoleSurvey& h) {
             FixedText(h.pbLen, 3),
             FixedText(h.gi, 3),
             FixedText(h.dDip, 3),
-            FixedText(DesignTrueAzimuth(h), 3),
+            FixedText(DesignGridAzimuth(h), 3),
             FixedText(h.x0, 3)};
 }
 

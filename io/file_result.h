@@ -45,6 +45,7 @@ struct SurveyDamage {
         NegativeCount,       // `part`'s `count` is below zero
         BytesAfterLastHole,  // `bytesLeft` bytes that are no trailer
         TrailerMismatch,     // the trailer does not match the bytes before it
+        ExtensionDamaged,    // the extension after the last hole is cut short or malformed
     };
     Found found = Found::None;
     SurveyPart part = SurveyPart::Header;

@@ -12,8 +12,8 @@
 namespace sondara {
 
 struct GroupPlotStation {
-    float depth = 0, dy = 0, dz = 0;  // along, right of and above the design line
-    float x = 0, y = 0, z = 0;        // east, north, vertical (upward)
+    double depth = 0, dy = 0, dz = 0;  // along, right of and above the design line
+    double x = 0, y = 0, z = 0;        // east, north, vertical (upward), exact at national-grid sizes
     int mark = 0;
 };
 

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "core/grid_convergence.h"
 #include "core/ole_time.h"
 #include "core/survey_pipeline.h"
 #include "core/text.h"
@@ -105,6 +106,12 @@ float ToFloat32(const json& v, const Where& where) {
     return NarrowToFloat32(ToFloat64(v, where), v, where);
 }
 
+// A coordinate, kept whole: national-grid eastings need more digits than a float32 has.
+double ToCoordinate(const json& v, const Where& where) {
+    if (v.is_boolean()) return v.get<bool>() ? 1.0 : 0.0;
+    return ToFloat64(v, where);
+}
+
 // Seconds since 1970 UTC as local time. The instruments count from 1970: an earlier
 // count has no local time and gives an invalid time, as does one past the OLE range.
 OleTime ToTime(const json& v, const Where& where) {
@@ -138,9 +145,10 @@ ProbeRecord ProbeFrom(const json& e, const Where& where) {
     r.volt = f32("volt");
     r.depth = f32("depth");
     r.time = ToTime(Member(e, "time", where), Where{where.at, "time"});
-    r.x = f32("x");
-    r.y = f32("y");
-    r.z = f32("z");
+    const auto coordinate = [&](const char* key) { return ToCoordinate(Member(e, key, where), Where{where.at, key}); };
+    r.x = coordinate("x");
+    r.y = coordinate("y");
+    r.z = coordinate("z");
     r.dx = f32("dx");
     r.dy = f32("dy");
     r.dz = f32("dz");
@@ -167,6 +175,21 @@ SyncRecord SyncFrom(const json& e, std::int32_t n, std::int32_t k, const Where& 
     return s;
 }
 
+// The optional "crs": "EPSG:4527" or "local" (null or absent: the local grid). A code
+// that PROJ does not know as a projected system is refused here rather than leaving
+// every hole uncomputed.
+CoordinateSystem SystemFrom(const json& v) {
+    const Where where{kTop, "crs"};
+    if (v.is_null()) return {};
+    if (!v.is_string()) FailType("string", v, where);
+    const std::string& text = v.get_ref<const std::string&>();
+    const std::optional<CoordinateSystem> system = ParseCoordinateSystem(text);
+    if (!system) Fail("\"" + text + "\" is no coordinate system: \"EPSG:<code>\" or \"local\"", where);
+    if (!system->IsLocalGrid() && !CoordinateSystemName(*system))
+        Fail("EPSG:" + std::to_string(system->epsg) + " is no projected coordinate system PROJ knows", where);
+    return *system;
+}
+
 HoleParams ParamsFrom(const json& e, const json& gi, double giValue, const Where& where) {
     const auto f32 = [&](const char* key) { return ToFloat32(Member(e, key, where), Where{where.at, key}); };
     HoleParams p;
@@ -176,9 +199,10 @@ HoleParams ParamsFrom(const json& e, const json& gi, double giValue, const Where
     p.x0 = f32("x0");
     p.y0 = f32("y0");
     p.z0 = f32("z0");
-    p.e0 = f32("e0");
-    p.n0 = f32("n0");
-    p.d0 = f32("d0");
+    const auto coordinate = [&](const char* key) { return ToCoordinate(Member(e, key, where), Where{where.at, key}); };
+    p.e0 = coordinate("e0");
+    p.n0 = coordinate("n0");
+    p.d0 = coordinate("d0");
     p.gi = NarrowToFloat32(giValue, gi, Where{kTop, "gi"});
     const json& name = Member(e, "name", where);
     if (!name.is_string()) FailType("string", name, Where{where.at, "name"});
@@ -211,6 +235,7 @@ public:
         static const json kNoMembers = json::object();
         const json& gi = gi_ ? *gi_ : Member(kNoMembers, "gi", Where{kTop});
         const double giValue = ToFloat64(gi, Where{kTop, "gi"});
+        if (crs_) parts_.m_settings.coordinateSystem = SystemFrom(*crs_);
         if (probeProblem_) throw *probeProblem_;
         if (samplersProblem_) throw *samplersProblem_;
         if (samplers_.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
@@ -345,6 +370,9 @@ private:
         if (key_ == "gi") {
             gi_ = std::move(v);
             if (opens) Skip();
+        } else if (key_ == "crs") {
+            crs_ = std::move(v);
+            if (opens) Skip();
         } else if (key_ == "probe") {
             parts_.m_probeRecords.clear();
             probeProblem_.reset();
@@ -437,6 +465,7 @@ private:
     std::string key_;
     json element_;  // the probe or sample element being gathered
     std::optional<json> gi_;
+    std::optional<json> crs_;
     std::optional<StructureError> topProblem_;
     std::optional<StructureError> probeProblem_;
     std::optional<StructureError> samplersProblem_;
@@ -522,6 +551,7 @@ void AppendImportedSurvey(SurveyStore& store, SurveyStore parts) {
     Append(store.m_probeRecords, parts.m_probeRecords);
     Append(store.m_syncRecords, parts.m_syncRecords);
     Append(store.m_holeParams, parts.m_holeParams);
+    store.m_settings = parts.m_settings;
     Recompute(store, SurveyChange::Merged);
 }
 

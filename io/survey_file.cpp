@@ -20,13 +20,18 @@
 #include "core/text.h"
 #include "input_file.h"
 #include "post_load.h"
+#include "record_image.h"
 
 namespace sondara {
 namespace {
 
-// Records are written and read as their in-memory images.
+// Synchronizer records are written and read as their in-memory images, probe records
+// through their fixed-layout image.
 static_assert(std::endian::native == std::endian::little);
-static_assert(std::is_trivially_copyable_v<ProbeRecord> && std::is_trivially_copyable_v<SyncRecord>);
+static_assert(std::is_trivially_copyable_v<ProbeRecordImage> && std::is_trivially_copyable_v<SyncRecord>);
+
+// Probe records are converted to and from their images this many at a time.
+constexpr std::size_t kImageBatch = 4096;
 
 constexpr std::size_t kMagicSize = 8;
 constexpr std::size_t kParamNumbersSize = 40;
@@ -68,7 +73,8 @@ void PutCount(Out& out, std::size_t n) {
 
 template <class Out>
 void PutParams(Out& out, const HoleParams& p) {
-    const float numbers[10] = {p.pbLen, p.e0, p.n0, p.d0, p.x0, p.y0, p.z0, p.gi, p.dPos, p.dDip};
+    // The fixed layout narrows the collar; the extension keeps it whole.
+    const float numbers[10] = {p.pbLen, float(p.e0), float(p.n0), float(p.d0), p.x0, p.y0, p.z0, p.gi, p.dPos, p.dDip};
     out.Put(numbers, sizeof numbers);
     char16_t name[kNameUnits] = {};
     const std::u16string stored = StoredName(p.name);
@@ -77,10 +83,52 @@ void PutParams(Out& out, const HoleParams& p) {
 }
 
 template <class Out>
+void PutProbeRecords(Out& out, const std::vector<ProbeRecord>& records) {
+    std::vector<ProbeRecordImage> batch(std::min(kImageBatch, records.size()));
+    for (std::size_t at = 0; at < records.size(); at += kImageBatch) {
+        const std::size_t n = std::min(kImageBatch, records.size() - at);
+        std::transform(records.begin() + std::ptrdiff_t(at), records.begin() + std::ptrdiff_t(at + n), batch.begin(),
+                       ImageOf);
+        out.Put(batch.data(), n * sizeof(ProbeRecordImage));
+    }
+}
+
+template <class T>
+void Append(std::string& bytes, const T& value) {
+    bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+void AppendCollars(std::string& bytes, const HoleParams& p) {
+    Append(bytes, p.e0);
+    Append(bytes, p.n0);
+    Append(bytes, p.d0);
+}
+
+// What the fixed layout cannot hold: the survey's settings and the collars whole.
+std::string ExtensionPayload(const SurveyStore& s) {
+    std::string payload;
+    Append(payload, std::int32_t{s.m_settings.coordinateSystem.epsg});
+    Append(payload, static_cast<std::int32_t>(s.m_settings.method));
+    Append(payload, static_cast<std::uint32_t>(s.m_holeParams.size()));
+    for (const HoleParams& p : s.m_holeParams) AppendCollars(payload, p);
+    Append(payload, static_cast<std::uint32_t>(s.m_holes.size()));
+    for (const HoleSurvey& h : s.m_holes) AppendCollars(payload, h.params());
+    return payload;
+}
+
+template <class Out>
+void PutExtension(Out& out, const SurveyStore& s) {
+    const std::string payload = ExtensionPayload(s);
+    out.Put(kExtensionMagic, kMagicSize);
+    PutCount(out, payload.size());
+    out.Put(payload.data(), payload.size());
+}
+
+template <class Out>
 void PutImage(Out& out, const SurveyStore& s) {
     out.Put(kSurveyMagic, kMagicSize);
     PutCount(out, s.m_probeRecords.size());
-    out.Put(s.m_probeRecords.data(), s.m_probeRecords.size() * sizeof(ProbeRecord));
+    PutProbeRecords(out, s.m_probeRecords);
     PutCount(out, s.m_syncRecords.size());
     out.Put(s.m_syncRecords.data(), s.m_syncRecords.size() * sizeof(SyncRecord));
     PutCount(out, s.m_holeParams.size());
@@ -89,9 +137,10 @@ void PutImage(Out& out, const SurveyStore& s) {
     for (const HoleSurvey& h : s.m_holes) {
         const auto m = static_cast<std::int32_t>(h.records.size());
         out.Put(&m, 4);
-        out.Put(h.records.data(), h.records.size() * sizeof(ProbeRecord));
+        PutProbeRecords(out, h.records);
         PutParams(out, h.params());
     }
+    PutExtension(out, s);
 }
 
 std::string TrailerFor(std::uint64_t count, std::uint32_t crc) {
@@ -133,6 +182,12 @@ public:
         crc_ = Crc32(crc_, bytes_.data() + pos_, n);
         pos_ += n;
         return true;
+    }
+
+    // Goes back to where `consumed()` was `at` and the checksum `crc`.
+    void Rewind(std::uint64_t at, std::uint32_t crc) {
+        pos_ = static_cast<std::size_t>(at);
+        crc_ = crc;
     }
 
 private:
@@ -179,6 +234,15 @@ public:
         return ok;
     }
 
+    void Rewind(std::uint64_t at, std::uint32_t crc) {
+        if (std::fseek(file_, static_cast<long>(at), SEEK_SET) != 0) {
+            remaining_ = 0;  // what is left can no longer be read: the end check fails
+            return;
+        }
+        remaining_ = size_ - at;
+        crc_ = crc;
+    }
+
 private:
     std::FILE* file_;
     std::uint64_t size_;
@@ -199,6 +263,29 @@ SurveyDamage ReadRecords(Reader& in, std::vector<T>& records, SurveyPart part) {
     if (std::uint64_t{n} * sizeof(T) > in.remaining()) return CountTooLarge(part, n, in.remaining());
     records.resize(n);
     if (!in.Read(records.data(), n * sizeof(T))) return EndsEarly(part);
+    return {};
+}
+
+template <class Reader>
+bool ReadProbeRecords(Reader& in, std::vector<ProbeRecord>& records, std::size_t n) {
+    records.resize(n);
+    std::vector<ProbeRecordImage> batch(std::min(kImageBatch, n));
+    for (std::size_t at = 0; at < n; at += kImageBatch) {
+        const std::size_t count = std::min(kImageBatch, n - at);
+        if (!in.Read(batch.data(), count * sizeof(ProbeRecordImage))) return false;
+        std::transform(batch.begin(), batch.begin() + std::ptrdiff_t(count), records.begin() + std::ptrdiff_t(at),
+                       RecordOf);
+    }
+    return true;
+}
+
+template <class Reader>
+SurveyDamage ReadProbeSection(Reader& in, std::vector<ProbeRecord>& records) {
+    std::uint32_t n = 0;
+    if (!in.Read(&n, 4)) return EndsEarly(SurveyPart::ProbeRecords);
+    if (std::uint64_t{n} * sizeof(ProbeRecordImage) > in.remaining())
+        return CountTooLarge(SurveyPart::ProbeRecords, n, in.remaining());
+    if (!ReadProbeRecords(in, records, n)) return EndsEarly(SurveyPart::ProbeRecords);
     return {};
 }
 
@@ -234,10 +321,9 @@ SurveyDamage ReadHoles(Reader& in, std::vector<HoleSurvey>& holes) {
         std::int32_t m = 0;
         if (!in.Read(&m, 4)) return EndsEarly(SurveyPart::HoleRecords, hole);
         if (m < 0) return {SurveyDamage::Found::NegativeCount, SurveyPart::HoleRecords, hole, m};
-        const std::uint64_t blockRest = std::uint64_t(m) * sizeof(ProbeRecord) + kParamBlockSize;
+        const std::uint64_t blockRest = std::uint64_t(m) * sizeof(ProbeRecordImage) + kParamBlockSize;
         if (blockRest > in.remaining()) return CountTooLarge(SurveyPart::HoleRecords, m, in.remaining(), hole);
-        holes[i].records.resize(static_cast<std::size_t>(m));
-        if (!in.Read(holes[i].records.data(), static_cast<std::size_t>(m) * sizeof(ProbeRecord)) ||
+        if (!ReadProbeRecords(in, holes[i].records, static_cast<std::size_t>(m)) ||
             !ReadParams(in, holes[i].params())) {
             return EndsEarly(SurveyPart::HoleRecords, hole);
         }
@@ -245,8 +331,76 @@ SurveyDamage ReadHoles(Reader& in, std::vector<HoleSurvey>& holes) {
     return {};
 }
 
-// After the last hole block: nothing (a file from another writer), or exactly a
-// trailer that matches everything before it.
+// Takes the extension's collar when it is the one the fixed layout narrowed: a collar
+// changed in the fixed layout by another writer wins over the extension.
+void TakeCollar(HoleParams& p, const double (&collar)[3]) {
+    if (float(collar[0]) == float(p.e0)) p.e0 = collar[0];
+    if (float(collar[1]) == float(p.n0)) p.n0 = collar[1];
+    if (float(collar[2]) == float(p.d0)) p.d0 = collar[2];
+}
+
+class PayloadReader {
+public:
+    explicit PayloadReader(std::string_view bytes) : bytes_(bytes) {}
+    template <class T>
+    bool Take(T& value) {
+        if (bytes_.size() < sizeof value) return false;
+        std::memcpy(&value, bytes_.data(), sizeof value);
+        bytes_.remove_prefix(sizeof value);
+        return true;
+    }
+    template <class Params>
+    bool TakeCollars(std::vector<Params>& entries) {
+        std::uint32_t n = 0;
+        if (!Take(n) || n != entries.size() || bytes_.size() / 24 < n) return false;
+        for (Params& p : entries) {
+            double collar[3];
+            Take(collar);
+            TakeCollar(p, collar);
+        }
+        return true;
+    }
+
+private:
+    std::string_view bytes_;
+};
+
+// The extension's payload; what follows the fields this reader knows is for later
+// versions and is passed over.
+bool ParseExtension(std::string_view payload, SurveyImage& image) {
+    PayloadReader in(payload);
+    std::int32_t epsg = 0, method = 0;
+    if (!in.Take(epsg) || !in.Take(method) || epsg < 0) return false;
+    if (method != int(TrajectoryMethod::MeanAngle) && method != int(TrajectoryMethod::MinimumCurvature)) return false;
+    if (!in.TakeCollars(image.holeParams) || !in.TakeCollars(image.holes)) return false;
+    image.settings = {CoordinateSystem{epsg}, TrajectoryMethod(method)};
+    image.exactCollars = true;
+    return true;
+}
+
+// After the last hole block a Sondara file may hold its extension: the magic, a byte
+// count and that many bytes.
+template <class Reader>
+SurveyDamage ReadExtension(Reader& in, SurveyImage& image) {
+    if (in.remaining() < kMagicSize + 4) return {};
+    char magic[kMagicSize];
+    std::uint32_t size = 0;
+    const std::uint64_t before = in.consumed();
+    const std::uint32_t crc = in.crc();
+    if (!in.Read(magic, kMagicSize)) return {SurveyDamage::Found::ExtensionDamaged};
+    if (std::memcmp(magic, kExtensionMagic, kMagicSize) != 0) {
+        in.Rewind(before, crc);
+        return {};
+    }
+    std::string payload;
+    if (!in.Read(&size, 4) || size > in.remaining()) return {SurveyDamage::Found::ExtensionDamaged};
+    payload.resize(size);
+    if (!in.Read(payload.data(), size) || !ParseExtension(payload, image)) return {SurveyDamage::Found::ExtensionDamaged};
+    return {};
+}
+
+// After the last hole block and the extension: nothing (a file from another writer),
+// or exactly a trailer that matches everything before it.
 template <class Reader>
 SurveyDamage CheckEnd(Reader& in) {
     const std::uint64_t left = in.remaining();
@@ -268,7 +422,7 @@ SurveyDamage CheckEnd(Reader& in) {
 
 template <class Reader>
 SurveyDamage ReadSections(Reader& in, SurveyImage& image) {
-    if (SurveyDamage d = ReadRecords(in, image.probeRecords, SurveyPart::ProbeRecords)) return d;
+    if (SurveyDamage d = ReadProbeSection(in, image.probeRecords)) return d;
     if (SurveyDamage d = ReadRecords(in, image.syncRecords, SurveyPart::SyncRecords)) return d;
 
     std::uint32_t n = 0;
@@ -280,6 +434,7 @@ SurveyDamage ReadSections(Reader& in, SurveyImage& image) {
         if (!ReadParams(in, p)) return EndsEarly(SurveyPart::HoleParams);
     }
     if (SurveyDamage d = ReadHoles(in, image.holes)) return d;
+    if (SurveyDamage d = ReadExtension(in, image)) return d;
     return CheckEnd(in);
 }
 
@@ -344,13 +499,15 @@ std::vector<Out> EachNameList(const SurveyStore& store, Collect collect) {
     return out;
 }
 
-void RunPostLoadSteps(SurveyStore& store, int fileOfOpen) {
+void RunPostLoadSteps(SurveyStore& store, int fileOfOpen, bool exactCollars) {
+    bool rebuilt = false;
     if (fileOfOpen > 1) {
         RenumberSyncHoles(store.m_syncRecords);
-        Recompute(store, SurveyChange::Merged);
+        rebuilt = Recompute(store, SurveyChange::Merged);
     } else {
-        Recompute(store, SurveyChange::Loaded);
+        rebuilt = Recompute(store, SurveyChange::Loaded);
     }
+    if (exactCollars && !rebuilt) Recompute(store, SurveyChange::PositionsNarrowed);
 }
 
 }  // namespace
@@ -418,7 +575,9 @@ FileResult LoadSurveyFile(SurveyStore& store, const std::string& path, int fileO
     AppendAll(store.m_syncRecords, image.syncRecords);
     AppendAll(store.m_holeParams, image.holeParams);
     AppendAll(store.m_holes, image.holes);
-    RunPostLoadSteps(store, fileOfOpen);
+    // The survey's settings are the first file's; later files of a merge join it.
+    if (fileOfOpen <= 1) store.m_settings = image.settings;
+    RunPostLoadSteps(store, fileOfOpen, image.exactCollars);
     return result;
 }
 

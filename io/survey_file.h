@@ -2,9 +2,10 @@
 // The survey data file (.bhx): a flat little-endian image of the whole survey store,
 // the magic "QRVTMWLN" and then four counted sections (probe records, synchronizer
 // records, hole parameters, holes with their computed stations). Files Sondara
-// writes end with a 16-byte integrity trailer ("SNDRCRC1", the byte count and the
-// CRC-32 of everything before it); readers that stop after the last hole block never
-// see it. docs/survey-file.md describes the format.
+// writes go on with an extension ("SNDRXT01": the survey's settings and the collars in
+// double precision) and end with a 16-byte integrity trailer ("SNDRCRC1", the byte
+// count and the CRC-32 of everything before it); readers that stop after the last
+// hole block never see either. docs/survey-file.md describes the format.
 //
 // Nothing here talks to the user: every outcome is a FileResult. Redrawing the views
 // afterwards is the caller's job.
@@ -23,6 +24,7 @@ inline constexpr char kSurveyMagic[] = "QRVTMWLN";  // 8 bytes, no terminator in
 inline constexpr std::size_t kParamBlockSize = 64;
 inline constexpr std::size_t kNameUnits = 12;        // UTF-16 units of a stored name
 inline constexpr char kTrailerMagic[] = "SNDRCRC1";  // 8 bytes, no terminator in the file
+inline constexpr char kExtensionMagic[] = "SNDRXT01";  // 8 bytes, no terminator in the file
 inline constexpr std::size_t kTrailerSize = 16;
 
 // ---- The image, in memory -------------------------------------------------------
@@ -46,6 +48,8 @@ struct SurveyImage {
     std::vector<SyncRecord> syncRecords;
     std::vector<HoleParams> holeParams;
     std::vector<HoleSurvey> holes;
+    SurveySettings settings;    // from the extension; the defaults without one
+    bool exactCollars = false;  // the extension gave the collars whole
 };
 
 // Reads an image. Never trusts a count beyond the bytes that are there: an empty

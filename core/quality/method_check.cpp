@@ -57,17 +57,18 @@ MethodCheck CheckMethod(const HoleSurvey& hole) {
     MethodCheck out;
     const bool compare = !hole.name.empty();
     const ProbeRecord start = TrajectoryStartPoint(hole);
+    const StepAngles angles = StepAnglesOf(hole);
 
     ProbeRecord meanAngle = start;
     EastNorthUp curve{hole.e0, hole.n0, hole.d0};
-    // True azimuths, as the mean-angle step turns them: both methods must end in the same
+    // Grid azimuths, as the mean-angle step turns them: both methods must end in the same
     // geographic frame for their distance to mean anything.
-    EastNorthUp prevDirection = Direction(hole.dDip, DesignTrueAzimuth(hole));
+    EastNorthUp prevDirection = Direction(hole.dDip, GridAzimuth(start.azi, angles));
     double prevDepth = hole.x0;
     bool first = true;
     for (const ProbeRecord& r : hole.records) {
         if (!IsStation(r)) continue;
-        const EastNorthUp direction = Direction(r.inc, TrueAzimuth(r, hole.gi));
+        const EastNorthUp direction = Direction(r.inc, GridAzimuth(r.azi, angles));
         const double bend = BendRadians(prevDirection, direction);
         const double length = static_cast<double>(r.depth) - prevDepth;
         std::optional<double> severity;
@@ -75,7 +76,7 @@ MethodCheck CheckMethod(const HoleSurvey& hole) {
         out.doglegs.push_back(severity);
         if (compare) {
             ProbeRecord cur = r;
-            StepStation(meanAngle, cur, hole.dDip, hole.dPos, hole.gi);
+            StepStation(meanAngle, cur, angles);
             meanAngle = cur;
             const EastNorthUp step = ArcStep(prevDirection, direction, bend, length);
             curve.e += step.e;

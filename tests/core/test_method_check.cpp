@@ -26,7 +26,7 @@ TEST(MethodCheck, PublishedAverageAngleAndMinimumCurvatureSteps) {
     // Average angle: 7500 ft at 45 deg, azimuth 130 to 7595 ft at 52 deg, azimuth 139:
     // north -49.87 ft, east 50.74 ft, vertical depth 62.95 ft.
     ProbeRecord upper = At(7500, 45, 130), lower = At(7595, 52, 139);
-    StepStation(upper, lower, 0, 0, 0);
+    StepStation(upper, lower, {});
     EXPECT_NEAR(lower.y, -49.87, 0.01);
     EXPECT_NEAR(lower.x, 50.74, 0.015);  // 50.745 before the source's rounding
     EXPECT_NEAR(lower.z, -62.95, 0.01);

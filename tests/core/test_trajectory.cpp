@@ -63,26 +63,23 @@ TEST(Trajectory, WorkedExample_MatchesToFourDecimals) {
     EXPECT_TRUE(hole.error.empty());
 }
 
-TEST(Trajectory, Step_IsTheStatedMixOfFloatAndDoubleArithmetic) {
+TEST(Trajectory, Step_AnglesInFloatPositionsSummedInDoubleAndNeverRounded) {
     ProbeRecord prev = Station(12, 97);
     prev.depth = 2.5f;
     prev.dx = 2.4995f;
     prev.x = 101.4454f;
     ProbeRecord cur = Station(14, 99);
     cur.depth = 4.0f;
-    StepStation(prev, cur, 10, 95, 5);
+    StepStation(prev, cur, {10, 95, 5, 0});
     // L, Im, Am and the angle differences in float; radians, trigonometry and the
-    // sums in double; each coordinate rounded to float once.
+    // sums in double, kept as double.
     const float length = cur.depth - prev.depth;
     const float im = (12.0f + 14.0f) / 2, am = (97.0f + 99.0f) / 2;
     const double pi = 3.1415926535;
     auto rad = [&](float degrees) { return static_cast<double>(degrees) * pi / 180; };
-    EXPECT_EQ(cur.dx, static_cast<float>(prev.dx + static_cast<double>(length) * std::cos(rad(im - 10.0f)) *
-                                                       std::cos(rad(am - 95.0f))));
-    EXPECT_EQ(cur.x,
-              static_cast<float>(prev.x + static_cast<double>(length) * std::cos(rad(im)) * std::sin(rad(am - 5.0f))));
-    EXPECT_EQ(cur.y,
-              static_cast<float>(prev.y + static_cast<double>(length) * std::cos(rad(im)) * std::cos(rad(am - 5.0f))));
+    EXPECT_EQ(cur.dx, prev.dx + static_cast<double>(length) * std::cos(rad(im - 10.0f)) * std::cos(rad(am - 95.0f)));
+    EXPECT_EQ(cur.x, prev.x + static_cast<double>(length) * std::cos(rad(im)) * std::sin(rad(am - 5.0f)));
+    EXPECT_EQ(cur.y, prev.y + static_cast<double>(length) * std::cos(rad(im)) * std::cos(rad(am - 5.0f)));
 }
 
 // A positive declination is west: coordinates head along the true azimuth (magnetic
@@ -108,11 +105,11 @@ TEST(Trajectory, Declination_CoordinatesHeadTheTrueAzimuthAndAnOnDesignHoleStays
         ASSERT_TRUE(ComputeHoleDepths(hole));
         ASSERT_TRUE(ComputeHoleTrajectory(hole));
         const ProbeRecord& end = hole.records.back();
-        const float east = end.x - hole.e0, north = end.y - hole.n0;
+        const double east = end.x - hole.e0, north = end.y - hole.n0;
         // Directions compared round the circle: a true azimuth of −4 is the bearing 356.
         const auto turn = [](double a, double b) { return std::remainder(a - b, 360.0); };
         EXPECT_NEAR(turn(DisplacementAzimuth(east, north), TrueAzimuth(end, hole.gi)), 0, 1e-3);
-        EXPECT_NEAR(turn(DisplacementAzimuth(east, north), DesignTrueAzimuth(hole.params())), 0, 1e-3);
+        EXPECT_NEAR(turn(DisplacementAzimuth(east, north), DesignGridAzimuth(hole.params())), 0, 1e-3);
         EXPECT_NEAR(HorizontalDisplacement(east, north), 1000, 1e-2);
         EXPECT_NEAR(end.dy, 0, 1e-4);  // against the design line it has not moved sideways
     }
@@ -307,7 +304,7 @@ TEST(DerivedValues, AtTheOrigin_DisplacementIsZeroAndHasNoDirection) {
     ProbeRecord origin = Station(0, 30);
     EXPECT_EQ(HorizontalDisplacement(0, 0), 0.0f);
     EXPECT_TRUE(std::isnan(DisplacementAzimuth(0, 0)));
-    EXPECT_TRUE(std::isnan(ApparentDisplacement(origin, 5)));
+    EXPECT_TRUE(std::isnan(ApparentDisplacement(origin, HoleReference{5})));
 }
 
 TEST(DerivedValues, TrueAzimuthAndApparentDisplacement) {
@@ -317,13 +314,10 @@ TEST(DerivedValues, TrueAzimuthAndApparentDisplacement) {
     EXPECT_EQ(TrueAzimuth(s, 5), s.azi - 5.0f);
     // Projected on the true azimuth 46.87 − 10 = 36.87: the whole displacement; with a
     // declination of −80 the true azimuth is 126.87, square to it.
-    EXPECT_NEAR(ApparentDisplacement(s, 10), 5.0f, 1e-4);
-    EXPECT_NEAR(ApparentDisplacement(s, -80), 0.0f, 1e-4);
-    // The angle is the displacement azimuth less the true azimuth, each a float difference.
-    const float angle = DisplacementAzimuth(3, 4) - (s.azi - 10.0f);
-    EXPECT_EQ(ApparentDisplacement(s, 10), static_cast<float>(5.0 * std::cos(double(angle) * 3.1415926535 / 180)));
-    EXPECT_NEAR(ApparentDisplacement(s, 10), 5.0f, 1e-4);
-    EXPECT_NEAR(ApparentDisplacement(s, 100), 5 * std::cos(-90 * M_PI / 180), 1e-4);
+    EXPECT_NEAR(ApparentDisplacement(s, HoleReference{10}), 5.0f, 1e-4);
+    EXPECT_NEAR(ApparentDisplacement(s, HoleReference{-80}), 0.0f, 1e-4);
+    EXPECT_NEAR(ApparentDisplacement(s, HoleReference{10}), 5.0f, 1e-4);
+    EXPECT_NEAR(ApparentDisplacement(s, HoleReference{100}), 5 * std::cos(-90 * M_PI / 180), 1e-4);
     EXPECT_EQ(LeftRightDeviation(s), s.dy);
     EXPECT_EQ(UpDownDeviation(s), s.dz);
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "core/number_text.h"
 #include "io/excel_export.h"
 #include "io/save_as.h"
 #include "io/survey_file.h"
@@ -57,9 +58,12 @@ ProbeRecord StationAt(float x, float y, float azi, int flag = kSampled | kStatio
     return r;
 }
 
+// A hole whose collar is the grid origin, so that station coordinates are also their
+// displacements from it.
 HoleSurvey Hole(std::u16string name, std::vector<ProbeRecord> records) {
     HoleSurvey h;
     h.params() = test::ParamsNamed(std::move(name), 0.0f);
+    h.e0 = h.n0 = h.d0 = 0;
     h.records = std::move(records);
     return h;
 }
@@ -157,6 +161,7 @@ TEST(ExcelExport, DerivedColumns_ComeFromTheSharedFunctions) {
         const char* trueAzimuth;
         const char* bearing;
         const char* apparent;
+        double e0 = 0, n0 = 0;  // the collar the displacement is measured from
     };
     const Case cases[] = {
         {3, -3, 90, 0, "90.0", "135.000", "3.000"},
@@ -164,11 +169,21 @@ TEST(ExcelExport, DerivedColumns_ComeFromTheSharedFunctions) {
         {-5, 0, 270, 0, "270.0", "270.000", "5.000"},  // due West
         {0, 4, 0, 0, "0.0", "0.000", "4.000"},
         {0, 4, 10, 5, "5.0", "0.000", "3.985"},  // V against the true azimuth, azimuth less declination: cos(-5°)
+        // A national-grid collar (zone 39 in front of the easting): the same station
+        // 3 m east and 3 m south of it, every value from the collar.
+        {3, -3, 90, 0, "90.0", "135.000", "3.000", 39512345.678, 4123456.789},
     };
     for (const Case& c : cases) {
         HoleSurvey h = Hole(u"H", {});
         h.gi = c.gi;
-        const std::vector<std::string> row = HoleRowTexts(h, StationAt(c.x, c.y, c.azi), 0);
+        h.e0 = c.e0;
+        h.n0 = c.n0;
+        ProbeRecord station = StationAt(0, 0, c.azi);
+        station.x = c.e0 + c.x;
+        station.y = c.n0 + c.y;
+        const std::vector<std::string> row = HoleRowTexts(h, station, 0);
+        EXPECT_EQ(row[12], FixedText(c.e0 + c.x, 3));
+        EXPECT_EQ(row[13], FixedText(c.n0 + c.y, 3));
         EXPECT_EQ(row[3], c.trueAzimuth);
         EXPECT_EQ(row[16], c.bearing) << c.x << "," << c.y;
         EXPECT_EQ(row[17], c.apparent) << c.x << "," << c.y;

@@ -33,8 +33,14 @@ SurveyStore Assembled() {
     return loaded;
 }
 
-TEST(SurveyFile, EmptyStore_IsMagicAndFourZeroCounts) {
-    EXPECT_EQ(SurveyFileBytes(SurveyStore{}), std::string("QRVTMWLN") + std::string(16, '\0'));
+// The fixed layout other readers know: everything before the extension.
+std::string FixedLayoutOf(const std::string& bytes) { return bytes.substr(0, bytes.rfind(kExtensionMagic)); }
+
+TEST(SurveyFile, EmptyStore_IsMagicAndFourZeroCountsThenTheExtension) {
+    const std::string bytes = SurveyFileBytes(SurveyStore{});
+    EXPECT_EQ(FixedLayoutOf(bytes), std::string("QRVTMWLN") + std::string(16, '\0'));
+    // "SNDRXT01", 16 bytes follow: local grid, mean angle, no parameter and no hole collars.
+    EXPECT_EQ(bytes.substr(24), std::string("SNDRXT01\x10\0\0\0", 12) + std::string(16, '\0'));
 }
 
 TEST(SurveyFile, OneOfEach_Is448BytesInTheFileOrder) {
@@ -48,7 +54,7 @@ TEST(SurveyFile, OneOfEach_Is448BytesInTheFileOrder) {
     s.m_holes[0].records.resize(2);
     s.m_holes[0].params() = test::ParamsNamed(u"C");
     s.m_holes[0].pbLen = 2.5f;
-    const std::string b = SurveyFileBytes(s);
+    const std::string b = FixedLayoutOf(SurveyFileBytes(s));
     ASSERT_EQ(b.size(), 448u);
     EXPECT_EQ(U32At(b, 8), 1u);
     EXPECT_EQ(U32At(b, 12), 7u);       // first probe record's idx
@@ -100,12 +106,14 @@ TEST(SurveyFile, SavedAndLoaded_SavesToTheSameBytes) {
     EXPECT_TRUE(loaded.m_holes[0].error.empty());
 }
 
-TEST(SurveyFile, StoredHoles_AreTakenAsTheyAreWithoutRecomputing) {
+// A file of the fixed layout alone (another writer's) keeps its stations as they are;
+// one of ours has its float32 positions computed again from the exact collars.
+TEST(SurveyFile, StoredHolesOfTheFixedLayout_AreTakenAsTheyAreWithoutRecomputing) {
     TempDir dir;
     SurveyStore s = Assembled();
     s.m_holes[0].records[1].x = 12345.0f;  // no longer what the parameters give
     s.m_holes[0].pbLen = 99.0f;
-    ASSERT_TRUE(ShowFileResult(SaveSurveyFile(s, dir / "a.bhx")));
+    test::WriteBytes(dir / "a.bhx", FixedLayoutOf(SurveyFileBytes(s)));
     SurveyStore loaded;
     ASSERT_TRUE(OpenSurveyFiles(loaded, {dir / "a.bhx"}));
     EXPECT_EQ(loaded.m_holes[0].records[1].x, 12345.0f);
@@ -251,7 +259,14 @@ TEST(SurveyFile, BadFileAmongGoodOnes_IsReportedAndAddsNothing) {
 
 TEST(SurveyFile, EveryTruncation_IsDamagedAndYieldsNothing) {
     const std::string bytes = SurveyFileBytes(Assembled());
+    const std::size_t fixedLayout = FixedLayoutOf(bytes).size();
+    // Cut right after the last hole it is a whole file of the fixed layout, without
+    // the extension's exact collars.
+    EXPECT_EQ(ParseSurveyImage(std::string_view(bytes).substr(0, fixedLayout)).status, ImageStatus::Ok);
+    EXPECT_FALSE(ParseSurveyImage(std::string_view(bytes).substr(0, fixedLayout)).exactCollars);
+    EXPECT_TRUE(ParseSurveyImage(bytes).exactCollars);
     for (std::size_t n = 8; n < bytes.size(); ++n) {
+        if (n == fixedLayout) continue;
         const SurveyImage image = ParseSurveyImage(std::string_view(bytes).substr(0, n));
         ASSERT_EQ(image.status, ImageStatus::Damaged) << n;
         EXPECT_TRUE(image.probeRecords.empty() && image.syncRecords.empty() && image.holeParams.empty() &&

@@ -85,6 +85,8 @@ std::string SurveyDamageText(const SurveyDamage& d) {
             return "最后一个钻孔之后多出 " + std::to_string(d.bytesLeft) + " 字节";
         case Found::TrailerMismatch:
             return "完整性校验不符：文件内容在保存后被改动或已损坏";
+        case Found::ExtensionDamaged:
+            return "最后一个钻孔之后的扩展数据（坐标系与精确孔口坐标）不完整或格式错误";
     }
     return {};
 }

@@ -32,7 +32,7 @@ QStringList RowTexts(const sondara::HoleParams& p) {
     return {QString::fromStdU16String(p.name),
             OneDecimal(p.pbLen),
             OneDecimal(p.dDip),
-            OneDecimal(sondara::DesignTrueAzimuth(p)),
+            OneDecimal(sondara::DesignGridAzimuth(p)),
             OneDecimal(p.x0),
             OneDecimal(p.y0),
             OneDecimal(p.z0),

@@ -31,7 +31,7 @@ namespace {
 SiteDesign DesignOf(const sondara::HoleSurvey& h, double length) {
     SiteDesign d;
     d.from = {h.e0, h.n0, h.d0};
-    d.trueAzimuth = sondara::Normalize360(sondara::DesignTrueAzimuth(h.params()));
+    d.trueAzimuth = sondara::Normalize360(sondara::DesignGridAzimuth(h.params()));
     const double azimuth = sondara::DegToRad(d.trueAzimuth);
     const double inclination = sondara::DegToRad(h.dDip);
     d.to = {d.from.x + length * std::cos(inclination) * std::sin(azimuth),

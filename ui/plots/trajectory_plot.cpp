@@ -23,7 +23,7 @@ bool IsFinite(const Metres3& m) { return std::isfinite(m.e) && std::isfinite(m.n
 std::vector<Metres3> StationPoints(const sondara::HoleSurvey& hole) {
     std::vector<Metres3> points;
     for (const sondara::ProbeRecord& r : hole.records) {
-        if (sondara::IsStation(r)) points.push_back({r.x - hole.e0, r.y - hole.n0, r.z - hole.d0});
+        if (sondara::IsStation(r)) points.push_back({float(r.x - hole.e0), float(r.y - hole.n0), float(r.z - hole.d0)});
     }
     return points;
 }
@@ -166,7 +166,7 @@ void DrawMissingHole(QPainter& painter, const QRectF& client) {
 void DrawTrajectory3D(QPainter& painter, const QRectF& client, const sondara::HoleSurvey& hole) {
     const std::vector<Metres3> stations = StationPoints(hole);
     if (stations.empty()) return;
-    const Metres3 design = DesignEndPoint(LastStationDepth(hole), sondara::DesignTrueAzimuth(hole.params()), hole.dDip);
+    const Metres3 design = DesignEndPoint(LastStationDepth(hole), sondara::DesignGridAzimuth(hole.params()), hole.dDip);
     const TrajectoryLayout l = LayOutTrajectory(client, stations.back(), design);
 
     painter.save();

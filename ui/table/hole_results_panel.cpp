@@ -86,7 +86,7 @@ QString HoleResultsModel::CellText(int row, int column) const {
     if (column == 0) return QString::number(row);
     const sondara::HoleSurvey& h = document_.store().m_holes[std::size_t(hole_)];
     const sondara::ProbeRecord& r = h.records[std::size_t(stations_[std::size_t(row)])];
-    return QString::fromStdString(sondara::StationText(kQuantities[std::size_t(column - 1)], r, h.gi));
+    return QString::fromStdString(sondara::StationText(kQuantities[std::size_t(column - 1)], r, sondara::ReferenceOf(h)));
 }
 
 QVariant HoleResultsModel::data(const QModelIndex& index, int role) const {

@@ -75,7 +75,7 @@ QString MarkText(std::int32_t mark) {
 // declination.
 QString ValueText(const ProbeRecord& r, int column) {
     if (const std::optional<StationQuantity> q = QuantityOf(column))
-        return QString::fromStdString(sondara::StationText(*q, r, 0.0f));
+        return QString::fromStdString(sondara::StationText(*q, r, sondara::HoleReference{}));
     if (column == SurveyTableModel::kRemarkColumn) return (r.flag & sondara::kSampled) ? "采样数据" : "--";
     if (column == SurveyTableModel::kMarkColumn) return MarkText(r.mark);
     return {};

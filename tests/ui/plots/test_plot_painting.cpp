@@ -240,7 +240,7 @@ TEST(TrajectoryPainting, StartCoordinates_DrawTheHoleFromTheOriginWithItsDesignL
     const QImage image = Paint3D(mine, 800, 700);
     EXPECT_EQ(image, Paint3D(local, 800, 700));
     const ProbeRecord& last = local.records.back();
-    const TrajectoryLayout l = LayOutTrajectory(QRectF(0, 0, 800, 700), {last.x, last.y, last.z},
+    const TrajectoryLayout l = LayOutTrajectory(QRectF(0, 0, 800, 700), {float(last.x), float(last.y), float(last.z)},
                                                 DesignEndPoint(last.depth, local.dPos, local.dDip));
     const QPoint a = l.anchor.toPoint();
     EXPECT_GT(CountPixels(image, QRect(a.x() - 2, a.y() - 2, 5, 5), IsRed), 4);
@@ -251,7 +251,7 @@ TEST(TrajectoryPainting, StartCoordinates_DrawTheHoleFromTheOriginWithItsDesignL
 // one label).
 std::vector<QRectF> LabelRects(const HoleSurvey& hole, const QRectF& client, const QPaintDevice& device) {
     std::vector<Metres3> points;
-    for (const ProbeRecord& r : hole.records) points.push_back({r.x - hole.e0, r.y - hole.n0, r.z - hole.d0});
+    for (const ProbeRecord& r : hole.records) points.push_back({float(r.x - hole.e0), float(r.y - hole.n0), float(r.z - hole.d0)});
     const Metres3 design = DesignEndPoint(hole.records.back().depth, hole.dPos - hole.gi, hole.dDip);
     const TrajectoryLayout l = LayOutTrajectory(client, points.back(), design);
     const QFontMetricsF metrics(PlotFont(10), const_cast<QPaintDevice*>(&device));

@@ -175,7 +175,7 @@ TEST(TrajectoryLayout, OnDesignHoleWithDeclination_EndsOnTheDesignLine) {
         ASSERT_TRUE(sondara::ComputeHoleDepths(hole));
         ASSERT_TRUE(sondara::ComputeHoleTrajectory(hole));
         const sondara::ProbeRecord& last = hole.records.back();
-        const Metres3 design = DesignEndPoint(last.depth, sondara::DesignTrueAzimuth(hole.params()), hole.dDip);
+        const Metres3 design = DesignEndPoint(last.depth, sondara::DesignGridAzimuth(hole.params()), hole.dDip);
         EXPECT_NEAR(last.x - hole.e0, design.e, 0.01);
         EXPECT_NEAR(last.y - hole.n0, design.n, 0.01);
         EXPECT_NEAR(last.z - hole.d0, design.u, 0.01);
