@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "core/grid_convergence.h"
 #include "core/survey_pipeline.h"
 #include "core/text.h"
 #include "io/group_plot_file.h"
@@ -211,6 +212,14 @@ void FloatFields(JsonOut& out, std::initializer_list<std::pair<const char*, floa
     }
 }
 
+// Positions and collars are doubles in full: a national-grid easting keeps its millimetres.
+void DoubleFields(JsonOut& out, std::initializer_list<std::pair<const char*, double>> fields) {
+    for (const auto& [key, value] : fields) {
+        out.Key(key);
+        out.Double(value);
+    }
+}
+
 void DumpTime(JsonOut& out, const OleTime& t) {
     out.Open('{');
     out.Key("dt");
@@ -236,7 +245,7 @@ void DumpProbe(JsonOut& out, const ProbeRecord& r) {
                       {"depth", r.depth}});
     out.Key("time");
     DumpTime(out, r.time);
-    FloatFields(out, {{"x", r.x}, {"y", r.y}, {"z", r.z}, {"dx", r.dx}, {"dy", r.dy}, {"dz", r.dz}});
+    DoubleFields(out, {{"x", r.x}, {"y", r.y}, {"z", r.z}, {"dx", r.dx}, {"dy", r.dy}, {"dz", r.dz}});
     IntField(out, "mark", r.mark);
     out.Close('}');
 }
@@ -255,11 +264,9 @@ void DumpSync(JsonOut& out, const SyncRecord& r) {
 void DumpParamsFields(JsonOut& out, const HoleParams& p) {
     out.Key("name");
     out.Text(Utf16ToUtf8(p.name));
-    FloatFields(out, {{"pbLen", p.pbLen},
-                      {"e0", p.e0},
-                      {"n0", p.n0},
-                      {"d0", p.d0},
-                      {"x0", p.x0},
+    FloatFields(out, {{"pbLen", p.pbLen}});
+    DoubleFields(out, {{"e0", p.e0}, {"n0", p.n0}, {"d0", p.d0}});
+    FloatFields(out, {{"x0", p.x0},
                       {"y0", p.y0},
                       {"z0", p.z0},
                       {"gi", p.gi},
@@ -284,6 +291,10 @@ std::string StoreJson(const SurveyStore& s, const LastOpen& opened) {
     out.Open('{');
     IntField(out, "fileMode", opened.mode);
     IntField(out, "openCount", opened.openCount);
+    out.Key("crs");
+    out.Text(CoordinateSystemText(s.m_settings.coordinateSystem));
+    out.Key("method");
+    out.Text(s.m_settings.method == TrajectoryMethod::MinimumCurvature ? "minimum-curvature" : "mean-angle");
     DumpList(out, "probeRecords", s.m_probeRecords, DumpProbe);
     DumpList(out, "syncRecords", s.m_syncRecords, DumpSync);
     DumpList(out, "holeParams", s.m_holeParams, [](JsonOut& o, const HoleParams& p) {
@@ -294,6 +305,7 @@ std::string StoreJson(const SurveyStore& s, const LastOpen& opened) {
     DumpList(out, "holes", s.m_holes, [](JsonOut& o, const HoleSurvey& h) {
         o.Open('{');
         DumpParamsFields(o, h.params());
+        DoubleFields(o, {{"convergence", h.convergence}});
         o.Key("error");
         o.Text(h.error);
         DumpList(o, "records", h.records, DumpProbe);

@@ -8,9 +8,13 @@
 #include <QSet>
 #include <QStyledItemDelegate>
 
+#include <QComboBox>
+
+#include <charconv>
 #include <functional>
 
 #include "core/derived.h"
+#include "core/grid_convergence.h"
 #include "core/number_text.h"
 #include "core/text.h"
 #include "io/survey_file.h"
@@ -23,22 +27,61 @@ using ui_text::LeadingFloat;
 namespace {
 
 const char* const kHeaders[CWellSetDlg::kColumnCount] = {
-    "序号", "钻孔名称", "钻杆长度(m)", "设计倾角(°)", "设计真方位(°)", "X0", "Y0", "Z0", "E0", "N0", "D0"};
-constexpr int kWidths[CWellSetDlg::kColumnCount] = {45, 75, 95, 90, 105, 70, 70, 70, 70, 70, 70};
+    "序号", "钻孔名称", "钻杆长度(m)", "设计倾角(°)", "设计坐标方位(°)", "X0", "Y0", "Z0", "E0", "N0", "D0", "收敛角(°)"};
+constexpr int kWidths[CWellSetDlg::kColumnCount] = {45, 75, 95, 90, 120, 60, 60, 60, 120, 110, 80, 80};
 
-QString OneDecimal(float value) { return QString::fromStdString(sondara::FixedText(value, 1)); }
+// A cell keeps the exact value it was filled with and the text it showed, so that a
+// save without an edit stores what was there rather than the text read back.
+constexpr int kExactRole = Qt::UserRole;
+constexpr int kShownRole = Qt::UserRole + 1;
+constexpr int kStoredAzimuthRole = Qt::UserRole + 2;  // the design cell: dPos as stored
 
-QStringList RowTexts(const sondara::HoleParams& p) {
-    return {QString::fromStdU16String(p.name),
-            OneDecimal(p.pbLen),
-            OneDecimal(p.dDip),
-            OneDecimal(sondara::DesignGridAzimuth(p)),
-            OneDecimal(p.x0),
-            OneDecimal(p.y0),
-            OneDecimal(p.z0),
-            OneDecimal(p.e0),
-            OneDecimal(p.n0),
-            OneDecimal(p.d0)};
+// One decimal where that is the whole value, as the editor has always shown it;
+// otherwise the shortest text that reads back as the same number, so that national-grid
+// collars (39512345.678) show every digit.
+template <class Number>
+QString ShownText(Number value) {
+    const std::string oneDecimal = sondara::FixedText(value, 1);
+    if (Number(ui_text::LeadingNumber(QString::fromStdString(oneDecimal))) == value)
+        return QString::fromStdString(oneDecimal);
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return QString::fromLatin1(buffer, int(end - buffer));
+}
+
+// The typed columns of a row, in column order from the name on, with their numbers.
+struct RowContent {
+    QStringList texts;
+    std::vector<double> numbers;  // from kRodLength on
+};
+
+RowContent RowOf(const sondara::HoleParams& p) {
+    const double numbers[] = {p.pbLen, p.dDip, sondara::DesignGridAzimuth(p), p.x0, p.y0, p.z0, p.e0, p.n0, p.d0};
+    RowContent row{{QString::fromStdU16String(p.name),
+                    ShownText(p.pbLen),
+                    ShownText(p.dDip),
+                    ShownText(sondara::DesignGridAzimuth(p)),
+                    ShownText(p.x0),
+                    ShownText(p.y0),
+                    ShownText(p.z0),
+                    ShownText(p.e0),
+                    ShownText(p.n0),
+                    ShownText(p.d0)},
+                   {std::begin(numbers), std::end(numbers)}};
+    return row;
+}
+
+QString ConvergenceText(const sondara::GridConvergence& c) {
+    switch (c.status) {
+        case sondara::GridConvergence::Status::LocalGrid:
+            return "—";
+        case sondara::GridConvergence::Status::Ok:
+            return QString::number(c.degrees, 'f', 4);
+        case sondara::GridConvergence::Status::UnknownSystem:
+        case sondara::GridConvergence::Status::OutsideArea:
+            return "无效";
+    }
+    return {};
 }
 
 void ParamsError(const char* text) { sondara::ShowMessage(text, "错误！", sondara::MessageIcon::Error); }
@@ -96,7 +139,7 @@ CWellSetDlg::CWellSetDlg(sondara::SurveyStore& store, QWidget* parent) : QDialog
     setWindowTitle("矿孔参数设置");
     setFont(QFont("MS Shell Dlg", 10));
     // The specified layout with one line more under the buttons for the cell checks.
-    setFixedSize(DialogUnitsRect(*this, 0, 0, 480, 255).size());
+    setFixedSize(DialogUnitsRect(*this, 0, 0, 590, 255).size());
 
     const auto place = [this](QWidget* w, int x, int y, int width, int height) {
         w->setParent(this);
@@ -108,22 +151,32 @@ CWellSetDlg::CWellSetDlg(sondara::SurveyStore& store, QWidget* parent) : QDialog
     auto* down = new QPushButton("下移↓");
     auto* remove = new QPushButton("删  除");
     auto* add = new QPushButton("添  加");
-    place(save, 386, 218, 76, 16);
+    place(save, 496, 218, 76, 16);
     place(up, 202, 218, 76, 16);
     place(down, 294, 218, 76, 16);
     place(remove, 110, 218, 76, 16);
     place(add, 18, 218, 76, 16);
     place(new QLabel("注：X0,Y0,Z0: 首个测点在钻孔坐标系中的坐标"), 29, 10, 172, 8);
     place(new QLabel("E0,N0,D0: 首个测点在地理坐标系中的坐标"), 45, 23, 156, 8);
-    place(new QLabel("磁偏角"), 373, 11, 27, 8);
+    place(new QLabel("坐标系"), 210, 11, 30, 8);
+    coordinateSystem_ = new QComboBox;
+    coordinateSystem_->setToolTip("孔口坐标E0、N0所在的坐标系。选高斯-克吕格投影带时，各孔按孔口的子午线收敛角"
+                                  "把真方位转为坐标方位：坐标方位 = 磁方位 − 磁偏角 − 收敛角");
+    place(coordinateSystem_, 242, 9, 200, 12);
+    place(new QLabel("计算方法"), 210, 24, 32, 8);
+    method_ = new QComboBox;
+    method_->addItem("均角法", int(sondara::TrajectoryMethod::MeanAngle));
+    method_->addItem("最小曲率法", int(sondara::TrajectoryMethod::MinimumCurvature));
+    place(method_, 242, 22, 80, 12);
+    place(new QLabel("磁偏角"), 470, 11, 27, 8);
     declination_ = new QLineEdit;
     declination_->setToolTip("西磁偏角(°)：西偏为正，东偏为负；真方位 = 磁方位 − 磁偏角");
-    place(declination_, 405, 9, 30, 12);
+    place(declination_, 500, 9, 40, 12);
     status_ = new QLabel;
-    place(status_, 18, 238, 444, 12);
+    place(status_, 18, 238, 554, 12);
 
     grid_ = new HoleParamsGrid(0, kColumnCount);
-    place(grid_, 7, 37, 466, 174);
+    place(grid_, 7, 37, 576, 174);
     grid_->verticalHeader()->hide();
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -152,6 +205,63 @@ CWellSetDlg::CWellSetDlg(sondara::SurveyStore& store, QWidget* parent) : QDialog
         modified_ = true;
         CheckCells();
     });
+    for (QComboBox* box : {coordinateSystem_, method_}) {
+        connect(box, &QComboBox::currentIndexChanged, this, [this] {
+            if (filling_) return;
+            modified_ = true;
+            CheckCells();
+        });
+    }
+    grid_->horizontalHeaderItem(kDesignAzi)->setToolTip("设计方位角，在所选坐标系中量取（独立坐标系即真方位）");
+}
+
+// The local grid, then every CGCS2000 Gauss-Krüger system, then the survey's own
+// system when it is another one (from an import).
+void CWellSetDlg::FillSystems() {
+    const bool wasFilling = std::exchange(filling_, true);
+    coordinateSystem_->clear();
+    coordinateSystem_->addItem("独立坐标系（无收敛角）", 0);
+    for (int zone = 25; zone <= 45; ++zone)
+        coordinateSystem_->addItem(QString("CGCS2000 3°带 %1带（加带号）").arg(zone),
+                                   sondara::Cgcs2000GaussKruger(3, zone, true)->epsg);
+    for (int zone = 25; zone <= 45; ++zone)
+        coordinateSystem_->addItem(QString("CGCS2000 3°带 中央经线%1°E（不加带号）").arg(zone * 3),
+                                   sondara::Cgcs2000GaussKruger(3, zone, false)->epsg);
+    for (int zone = 13; zone <= 23; ++zone)
+        coordinateSystem_->addItem(QString("CGCS2000 6°带 %1带（加带号）").arg(zone),
+                                   sondara::Cgcs2000GaussKruger(6, zone, true)->epsg);
+    for (int zone = 13; zone <= 23; ++zone)
+        coordinateSystem_->addItem(QString("CGCS2000 6°带 中央经线%1°E（不加带号）").arg(zone * 6 - 3),
+                                   sondara::Cgcs2000GaussKruger(6, zone, false)->epsg);
+    for (int i = 1; i < coordinateSystem_->count(); ++i)
+        coordinateSystem_->setItemText(i, coordinateSystem_->itemText(i) +
+                                              QString(" EPSG:%1").arg(coordinateSystem_->itemData(i).toInt()));
+    const int epsg = store_.m_settings.coordinateSystem.epsg;
+    if (coordinateSystem_->findData(epsg) < 0) {
+        const auto name = sondara::CoordinateSystemName(store_.m_settings.coordinateSystem);
+        coordinateSystem_->addItem(QString("EPSG:%1 %2").arg(epsg).arg(QString::fromStdString(name.value_or(""))), epsg);
+    }
+    coordinateSystem_->setCurrentIndex(coordinateSystem_->findData(epsg));
+    method_->setCurrentIndex(method_->findData(int(store_.m_settings.method)));
+    filling_ = wasFilling;
+}
+
+sondara::CoordinateSystem CWellSetDlg::ChosenSystem() const {
+    return sondara::CoordinateSystem{coordinateSystem_->currentData().toInt()};
+}
+
+void CWellSetDlg::ShowConvergence(int row) {
+    const sondara::GridConvergence c =
+        sondara::ConvergenceAt(ChosenSystem(), CellNumber(row, kE0), CellNumber(row, kN0));
+    SetCellText(row, kConvergence, ConvergenceText(c));
+}
+
+double CWellSetDlg::CellNumber(int row, int column) const {
+    const QTableWidgetItem* item = grid_->item(row, column);
+    if (item == nullptr) return 0;
+    if (item->data(kShownRole).isValid() && item->data(kShownRole).toString() == item->text())
+        return item->data(kExactRole).toDouble();
+    return ui_text::LeadingNumber(item->text());
 }
 
 int CWellSetDlg::exec() {
@@ -167,16 +277,18 @@ void CWellSetDlg::Setup() {
         const QSignalBlocker quiet(declination_);
         declination_->clear();
     }
+    FillSystems();
     modified_ = false;
     filling_ = false;
     // Filling the declination box counts as a change of it, as typing would.
     for (std::size_t i = 0; i < store_.m_holeParams.size(); ++i) {
         const auto& p = store_.m_holeParams[i];
-        declination_->setText(OneDecimal(p.gi));
+        declination_->setText(ShownText(p.gi));
         filling_ = true;
-        InsertRow(int(i), RowTexts(p));
+        InsertRow(int(i), p);
         filling_ = false;
     }
+    openingDeclination_ = declination_->text();
     ProposeMissingRows();
     openingTexts_ = GridTexts();
     CheckCells();
@@ -196,13 +308,13 @@ void CWellSetDlg::ProposeMissingRows() {
     filling_ = true;
     for (std::size_t h = first; h < store_.m_holes.size(); ++h) {
         const sondara::HoleSurvey& hole = store_.m_holes[h];
-        QStringList texts;
         if (!hole.name.empty()) {
-            texts = RowTexts(hole.params());
-        } else {
-            while (taken.contains(QString("孔%1").arg(number))) ++number;
-            texts = QStringList{QString("孔%1").arg(number), "1.5", "0", "0", "0", "0", "0", "0", "0", "0"};
+            taken.insert(QString::fromStdU16String(hole.name));
+            InsertRow(grid_->rowCount(), hole.params());
+            continue;
         }
+        while (taken.contains(QString("孔%1").arg(number))) ++number;
+        const QStringList texts{QString("孔%1").arg(number), "1.5", "0", "0", "0", "0", "0", "0", "0", "0"};
         taken.insert(texts.front());
         InsertRow(grid_->rowCount(), texts);
     }
@@ -212,9 +324,9 @@ void CWellSetDlg::ProposeMissingRows() {
 }
 
 QStringList CWellSetDlg::GridTexts() const {
-    QStringList texts{declination_->text()};
+    QStringList texts{declination_->text(), coordinateSystem_->currentText(), method_->currentText()};
     for (int r = 0; r < grid_->rowCount(); ++r)
-        for (int c = kName; c < kColumnCount; ++c) texts << CellText(r, c);
+        for (int c = kName; c < kConvergence; ++c) texts << CellText(r, c);
     return texts;
 }
 
@@ -243,10 +355,21 @@ QString CWellSetDlg::CellProblem(int row, int column, const QString& text, bool*
             if (other != row && CellText(other, kName) == text) return QString("钻孔名称：与第%1行重复").arg(other);
         return {};
     }
-    if (column < kRodLength || ui_text::OnlyNumberCharacters(text, true)) return {};
+    if ((column == kE0 || column == kN0) && ui_text::OnlyNumberCharacters(text, true)) {
+        const QString problem = CollarProblem(row);
+        return problem.isEmpty() ? problem : QString("%1：").arg(kHeaders[column]) + problem;
+    }
+    if (column < kRodLength || column == kConvergence || ui_text::OnlyNumberCharacters(text, true)) return {};
     // Z0 to D0 are read as far as they form a number, as they always were.
     *blocking = column <= kY0;
     return *blocking ? NumberRule(kHeaders[column]) : NumberRule(kHeaders[column]) + "，保存时只取开头的数字";
+}
+
+QString CWellSetDlg::CollarProblem(int row) const {
+    const sondara::GridConvergence c = sondara::ConvergenceAt(ChosenSystem(), CellNumber(row, kE0), CellNumber(row, kN0));
+    if (c.status == sondara::GridConvergence::Status::OutsideArea) return "孔口不在所选坐标系的有效范围内（带号或坐标有误？）";
+    if (c.status == sondara::GridConvergence::Status::UnknownSystem) return "坐标系无法识别";
+    return {};
 }
 
 bool CWellSetDlg::cellMarked(int row, int column) const {
@@ -269,6 +392,7 @@ void CWellSetDlg::CheckCells() {
             item->setToolTip(problem);
             if (first.isEmpty() && !problem.isEmpty()) first = QString("第%1行 ").arg(r) + problem;
         }
+        ShowConvergence(r);
     }
     if (first.isEmpty() && !ui_text::OnlyNumberCharacters(declination_->text(), true))
         first = "磁偏角：只能含数字、小数点、负号和空格，保存时只取开头的数字";
@@ -297,7 +421,7 @@ void CWellSetDlg::SetCellText(int row, int column, const QString& text) {
     }
     auto* item = new QTableWidgetItem(text);
     item->setTextAlignment(Qt::AlignCenter);
-    if (column == kIndex) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    if (column == kIndex || column == kConvergence) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     grid_->setItem(row, column, item);
 }
 
@@ -305,6 +429,17 @@ void CWellSetDlg::InsertRow(int row, const QStringList& texts) {
     grid_->insertRow(row);
     SetCellText(row, kIndex, QString::number(row));
     for (int c = kName; c < kColumnCount; ++c) SetCellText(row, c, texts.value(c - kName));
+}
+
+void CWellSetDlg::InsertRow(int row, const sondara::HoleParams& p) {
+    const RowContent content = RowOf(p);
+    InsertRow(row, content.texts);
+    for (int c = kRodLength; c <= kD0; ++c) {
+        QTableWidgetItem* item = grid_->item(row, c);
+        item->setData(kExactRole, content.numbers[std::size_t(c - kRodLength)]);
+        item->setData(kShownRole, item->text());
+    }
+    grid_->item(row, kDesignAzi)->setData(kStoredAzimuthRole, double(p.dPos));
 }
 
 void CWellSetDlg::RenumberFrom(int row) {
@@ -348,10 +483,12 @@ void CWellSetDlg::DeleteRow() {
 }
 
 void CWellSetDlg::SwapRows(int a, int b) {
+    // Whole items change places, with the exact values they carry.
     for (int c = kName; c < kColumnCount; ++c) {
-        const QString text = CellText(a, c);
-        SetCellText(a, c, CellText(b, c));
-        SetCellText(b, c, text);
+        QTableWidgetItem* itemA = grid_->takeItem(a, c);
+        QTableWidgetItem* itemB = grid_->takeItem(b, c);
+        grid_->setItem(a, c, itemB);
+        grid_->setItem(b, c, itemA);
     }
 }
 
@@ -402,6 +539,11 @@ bool CWellSetDlg::ValidateRow(int row) {
             return false;
         }
     }
+    // A collar the chosen coordinate system cannot place would leave the hole uncomputed.
+    if (const QString problem = CollarProblem(row); !problem.isEmpty()) {
+        ParamsError(QString("孔口坐标E0、N0：%1").arg(problem).toUtf8().constData());
+        return false;
+    }
     return true;
 }
 
@@ -426,22 +568,30 @@ bool CWellSetDlg::SaveParams() {
     }
     std::vector<sondara::HoleParams> params;
     params.reserve(rows);
+    const bool declinationKept = declination_->text() == openingDeclination_;
+    const float declination = declinationKept && !store_.m_holeParams.empty() ? store_.m_holeParams.back().gi
+                                                                              : LeadingFloat(declination_->text());
     for (int r = 0; r < rows; ++r) {
         sondara::HoleParams p;
-        p.gi = LeadingFloat(declination_->text());
+        p.gi = declination;
         p.name = CellText(r, kName).toStdU16String();
-        p.pbLen = LeadingFloat(CellText(r, kRodLength));
-        p.dDip = LeadingFloat(CellText(r, kDesignInc));
-        p.x0 = LeadingFloat(CellText(r, kX0));
-        p.y0 = LeadingFloat(CellText(r, kY0));
-        p.z0 = LeadingFloat(CellText(r, kZ0));
-        p.e0 = LeadingFloat(CellText(r, kE0));
-        p.n0 = LeadingFloat(CellText(r, kN0));
-        p.d0 = LeadingFloat(CellText(r, kD0));
-        p.dPos = sondara::StoredDesignAzimuth(LeadingFloat(CellText(r, kDesignAzi)), p.gi);
+        p.pbLen = float(CellNumber(r, kRodLength));
+        p.dDip = float(CellNumber(r, kDesignInc));
+        p.x0 = float(CellNumber(r, kX0));
+        p.y0 = float(CellNumber(r, kY0));
+        p.z0 = float(CellNumber(r, kZ0));
+        p.e0 = CellNumber(r, kE0);
+        p.n0 = CellNumber(r, kN0);
+        p.d0 = CellNumber(r, kD0);
+        const QTableWidgetItem* design = grid_->item(r, kDesignAzi);
+        const bool designKept = declinationKept && design->data(kShownRole).toString() == design->text();
+        p.dPos = designKept ? float(design->data(kStoredAzimuthRole).toDouble())
+                            : sondara::StoredDesignAzimuth(float(CellNumber(r, kDesignAzi)), p.gi);
         params.push_back(std::move(p));
     }
     store_.m_holeParams = std::move(params);
+    store_.m_settings.coordinateSystem = ChosenSystem();
+    store_.m_settings.method = sondara::TrajectoryMethod(method_->currentData().toInt());
     modified_ = false;
     return true;
 }

@@ -10,6 +10,7 @@
 #include "core/records.h"
 #include "io/survey_file.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -40,7 +41,21 @@ class CWellSetDlg : public QDialog {
     Q_OBJECT
 
 public:
-    enum Column { kIndex = 0, kName, kRodLength, kDesignInc, kDesignAzi, kX0, kY0, kZ0, kE0, kN0, kD0, kColumnCount };
+    enum Column {
+        kIndex = 0,
+        kName,
+        kRodLength,
+        kDesignInc,
+        kDesignAzi,
+        kX0,
+        kY0,
+        kZ0,
+        kE0,
+        kN0,
+        kD0,
+        kConvergence,  // shown, not typed: the grid convergence at the row's collar
+        kColumnCount
+    };
 
     explicit CWellSetDlg(sondara::SurveyStore& store, QWidget* parent = nullptr);
 
@@ -50,6 +65,8 @@ public:
 
     HoleParamsGrid& grid() { return *grid_; }
     QLineEdit& declinationBox() { return *declination_; }
+    QComboBox& coordinateSystemBox() { return *coordinateSystem_; }
+    QComboBox& methodBox() { return *method_; }
     // The line under the buttons: what is wrong with a cell, or what the dialog proposed.
     QString statusText() const;
     // Whether the cell breaks its column's rule (and is marked).
@@ -74,13 +91,22 @@ private:
     // refuses it (otherwise the save reads as much of it as forms a number).
     QString CellProblem(int row, int column, const QString& text, bool* blocking) const;
     void CheckCells();
+    // Why the chosen coordinate system cannot place the row's collar, or nothing.
+    QString CollarProblem(int row) const;
     void ShowTypedProblem(int row, int column, const QString& text);
     void ShowStatus(const QString& problem);
     QStringList GridTexts() const;
     void ProposeMissingRows();
     QString CellText(int row, int column) const;
+    // The number a cell stands for: the exact value it was filled with while its text
+    // is unchanged, otherwise as much of its text as forms a number.
+    double CellNumber(int row, int column) const;
+    void FillSystems();
+    sondara::CoordinateSystem ChosenSystem() const;
+    void ShowConvergence(int row);
     void SetCellText(int row, int column, const QString& text);
     void InsertRow(int row, const QStringList& texts);
+    void InsertRow(int row, const sondara::HoleParams& p);
     void RenumberFrom(int row);
     void SelectOnly(int row);
     void SwapRows(int a, int b);
@@ -90,6 +116,9 @@ private:
     sondara::SurveyStore& store_;
     HoleParamsGrid* grid_;
     QLineEdit* declination_;
+    QComboBox* coordinateSystem_;
+    QComboBox* method_;
+    QString openingDeclination_;
     QLabel* status_;
     QString proposal_;  // the status text while no cell breaks a rule
     QStringList openingTexts_;

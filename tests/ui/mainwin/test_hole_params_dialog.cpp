@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -58,12 +59,14 @@ TEST_F(EditorFixture, EmptyStore_EmptyGridAndSaveClosesAtOnce) {
     EXPECT_TRUE(messages.messages().empty());
 }
 
-TEST_F(EditorFixture, Opening_ShowsOneDecimalAndTrueAzimuthAndCountsAsChange) {
+// One decimal where that is the whole value, every digit where it is not: what is
+// shown is what is stored, and saving without an edit stores it unchanged.
+TEST_F(EditorFixture, Opening_ShowsTheWholeValueAndGridAzimuthAndCountsAsChange) {
     store.m_holeParams = {Params(u"A", 2.26f), Params(u"B", 0, 95, 5)};
     dialog.Setup();
     EXPECT_EQ(Column(Dlg::kIndex), QStringList({"0", "1"}));
     EXPECT_EQ(Cell(0, Dlg::kDesignAzi), "90.0");
-    EXPECT_EQ(Cell(0, Dlg::kX0), "2.3");
+    EXPECT_EQ(Cell(0, Dlg::kX0), "2.26");
     EXPECT_EQ(Cell(0, Dlg::kRodLength), "1.5");
     EXPECT_EQ(dialog.declinationBox().text(), "5.0");
     EXPECT_TRUE(dialog.modified());
@@ -77,7 +80,7 @@ TEST_F(EditorFixture, Opening_ShowsOneDecimalAndTrueAzimuthAndCountsAsChange) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     ASSERT_EQ(store.m_holeParams.size(), 2u);
     EXPECT_FLOAT_EQ(store.m_holeParams[0].dPos, 95.0f);
-    EXPECT_FLOAT_EQ(store.m_holeParams[0].x0, 2.3f);
+    EXPECT_EQ(store.m_holeParams[0].x0, 2.26f);
     EXPECT_EQ(store.m_holeParams[1].name, u"B");
 }
 
@@ -322,4 +325,72 @@ TEST_F(EditorFixture, ClosingWithUnsavedEdits_AsksFirst) {
     RecordedMessages messages;
     dialog.reject();
     EXPECT_TRUE(messages.messages().empty());
+}
+
+// Real mine collars: what the editor opens with is what a save without an edit stores,
+// to the last bit, and every digit of them is on screen.
+TEST_F(EditorFixture, NationalGridCollars_ShowEveryDigitAndSaveUnchanged) {
+    struct Case {
+        double e0, n0, d0;
+        const char* east;
+    };
+    const Case cases[] = {
+        {0, 0, 0, "0.0"},                                      // the origin
+        {1234.5, 5678.25, -12.75, "1234.5"},                   // a local mine grid
+        {512345.678, 4123456.789, -650.25, "512345.678"},      // 7-digit northing, no zone number
+        {39512345.678, 4123456.789, -650.25, "39512345.678"},  // zone 39 in front of the easting
+    };
+    std::vector<HoleParams> params;
+    for (const Case& c : cases) {
+        HoleParams p = Params(u"K", 1.25f, 123.4f, 4.3f);  // 123.4 − 4.3 + 4.3 is not 123.4 in float
+        p.name = u"K" + std::u16string(1, char16_t(u'0' + params.size()));
+        p.e0 = c.e0;
+        p.n0 = c.n0;
+        p.d0 = c.d0;
+        params.push_back(p);
+    }
+    store.m_holeParams = params;
+    dialog.Setup();
+    for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(Cell(int(i), Dlg::kE0), cases[i].east);
+    EXPECT_EQ(Cell(3, Dlg::kN0), "4123456.789");
+    EXPECT_EQ(Cell(3, Dlg::kD0), "-650.25");
+    RecordedMessages messages({MessageAnswer::Yes, MessageAnswer::Yes});
+    dialog.SaveAndClose();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(store.m_holeParams, params);
+
+    // Typed anew, a collar is read whole.
+    dialog.Setup();
+    Type(0, Dlg::kE0, "39512345.679");
+    dialog.SaveAndClose();
+    EXPECT_EQ(store.m_holeParams[0].e0, 39512345.679);
+}
+
+// With a Gauss-Krüger zone chosen each row shows its collar's convergence, and a
+// collar the zone cannot hold (the wrong zone number) is refused with the reason.
+TEST_F(EditorFixture, CoordinateSystem_ShowsConvergenceAndRefusesACollarOutsideTheZone) {
+    HoleParams p = Params(u"K");
+    p.e0 = 39500000 + 136889.0;  // about 118.5° E, 35° N in zone 39
+    p.n0 = 3875000.0;
+    store.m_holeParams = {p};
+    dialog.Setup();
+    EXPECT_EQ(Cell(0, Dlg::kConvergence), "—");  // a local grid has none
+    dialog.coordinateSystemBox().setCurrentIndex(dialog.coordinateSystemBox().findData(4527));
+    EXPECT_TRUE(Cell(0, Dlg::kConvergence).startsWith("0.86")) << Cell(0, Dlg::kConvergence).toStdString();
+    dialog.methodBox().setCurrentIndex(1);
+    RecordedMessages messages({MessageAnswer::Yes});
+    dialog.SaveAndClose();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(store.m_settings.coordinateSystem.epsg, 4527);
+    EXPECT_EQ(store.m_settings.method, TrajectoryMethod::MinimumCurvature);
+
+    dialog.Setup();
+    EXPECT_EQ(dialog.coordinateSystemBox().currentData().toInt(), 4527);
+    dialog.coordinateSystemBox().setCurrentIndex(dialog.coordinateSystemBox().findData(4528));  // zone 40
+    EXPECT_TRUE(dialog.cellMarked(0, Dlg::kE0));
+    EXPECT_NE(dialog.statusText().indexOf("有效范围"), -1) << dialog.statusText().toStdString();
+    dialog.setResult(QDialog::Rejected);
+    dialog.SaveAndClose();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(store.m_settings.coordinateSystem.epsg, 4527);
 }
