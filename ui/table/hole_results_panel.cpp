@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/number_text.h"
 #include "core/station_columns.h"
 #include "core/trajectory.h"
 #include "io/excel_export.h"
@@ -233,6 +234,25 @@ void HoleResultsPanel::Refresh() {
     table_->verticalScrollBar()->setValue(scroll);
 }
 
+namespace {
+
+QString CollarText(const sondara::HoleSurvey& h) {
+    const auto fixed = [](double v) { return QString::fromStdString(sondara::FixedText(v, 3)); };
+    return QString("孔口 E0：%1  N0：%2  D0：%3").arg(fixed(h.e0), fixed(h.n0), fixed(h.d0));
+}
+
+// The frame the coordinates are in: the system, the collar's convergence, the method.
+QString SystemText(const sondara::SurveySettings& settings, const sondara::HoleSurvey& h) {
+    const sondara::CoordinateSystem& system = settings.coordinateSystem;
+    const QString method = settings.method == sondara::TrajectoryMethod::MinimumCurvature ? "最小曲率法" : "均角法";
+    if (system.IsLocalGrid()) return QString("坐标系：独立坐标系（无收敛角）    计算方法：%1").arg(method);
+    return QString("坐标系：EPSG:%1    收敛角：%2°    计算方法：%3")
+        .arg(system.epsg)
+        .arg(QString::number(h.convergence, 'f', 4), method);
+}
+
+}  // namespace
+
 void HoleResultsPanel::ShowHole(int hole) {
     model_.ShowHole(hole);
     if (model_.hole() < 0) {
@@ -247,6 +267,7 @@ void HoleResultsPanel::ShowHole(int hole) {
     const auto texts = sondara::ParamsRowTexts(h);
     for (std::size_t i = 0; i < titles.size() && i < texts.size(); ++i)
         parts << QString::fromStdString(titles[i]) + "：" + QString::fromStdString(texts[i]);
+    parts << CollarText(h) << SystemText(document_.store().m_settings, h);
     params_->setText(parts.join("    "));
     std::string why = h.error;
     if (why.empty() && h.name.empty()) why = sondara::kNoHoleParams;
