@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "core/records.h"
 
@@ -34,44 +35,26 @@ static_assert(offsetof(ProbeRecordImage, dx) == 72);
 static_assert(offsetof(ProbeRecordImage, dz) == 80);
 static_assert(offsetof(ProbeRecordImage, mark) == 84);
 
+// The record and its image agree byte for byte from `idx` to the end of `time`.
+inline constexpr std::size_t kSharedPrefix = offsetof(ProbeRecordImage, x);
+static_assert(offsetof(ProbeRecord, mark) == kSharedPrefix);
+
 inline ProbeRecordImage ImageOf(const ProbeRecord& r) {
-    return {r.idx,
-            r.flag,
-            r.inc,
-            r.azi,
-            r.tmp,
-            r.GTF,
-            r.MTF,
-            r.DIP,
-            r.GT,
-            r.MT,
-            r.volt,
-            r.depth,
-            r.time,
-            static_cast<float>(r.x),
-            static_cast<float>(r.y),
-            static_cast<float>(r.z),
-            static_cast<float>(r.dx),
-            static_cast<float>(r.dy),
-            static_cast<float>(r.dz),
-            r.mark};
+    ProbeRecordImage i;
+    std::memcpy(static_cast<void*>(&i), &r, kSharedPrefix);
+    i.x = static_cast<float>(r.x);
+    i.y = static_cast<float>(r.y);
+    i.z = static_cast<float>(r.z);
+    i.dx = static_cast<float>(r.dx);
+    i.dy = static_cast<float>(r.dy);
+    i.dz = static_cast<float>(r.dz);
+    i.mark = r.mark;
+    return i;
 }
 
 inline ProbeRecord RecordOf(const ProbeRecordImage& i) {
     ProbeRecord r;
-    r.idx = i.idx;
-    r.flag = i.flag;
-    r.inc = i.inc;
-    r.azi = i.azi;
-    r.tmp = i.tmp;
-    r.GTF = i.GTF;
-    r.MTF = i.MTF;
-    r.DIP = i.DIP;
-    r.GT = i.GT;
-    r.MT = i.MT;
-    r.volt = i.volt;
-    r.depth = i.depth;
-    r.time = i.time;
+    std::memcpy(static_cast<void*>(&r), &i, kSharedPrefix);
     r.mark = i.mark;
     r.x = i.x;
     r.y = i.y;

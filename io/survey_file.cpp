@@ -30,7 +30,7 @@ namespace {
 static_assert(std::endian::native == std::endian::little);
 static_assert(std::is_trivially_copyable_v<ProbeRecordImage> && std::is_trivially_copyable_v<SyncRecord>);
 
-// Probe records are converted to and from their images this many at a time.
+// Probe records are converted to their images this many at a time.
 constexpr std::size_t kImageBatch = 4096;
 
 constexpr std::size_t kMagicSize = 8;
@@ -184,6 +184,17 @@ public:
         return true;
     }
 
+    // Hands `n` bytes to `consume` in pieces of whole `unit`s.
+    template <class Consume>
+    bool ReadEach(std::size_t n, std::size_t, Consume consume) {
+        if (n > remaining()) return false;
+        const char* at = bytes_.data() + pos_;
+        crc_ = Crc32(crc_, at, n);
+        pos_ += n;
+        if (n != 0) consume(at, n);
+        return true;
+    }
+
     // Goes back to where `consumed()` was `at` and the checksum `crc`.
     void Rewind(std::uint64_t at, std::uint32_t crc) {
         pos_ = static_cast<std::size_t>(at);
@@ -204,9 +215,10 @@ public:
     std::uint32_t crc() const { return crc_; }
     // Reads in pieces; the checksum of one piece is taken on a helper thread while
     // the next piece is read, so a large file costs little more than reading it.
+    static constexpr std::size_t kPiece = 1 << 22;
+
     bool Read(void* out, std::size_t n) {
         if (n > remaining_) return false;
-        constexpr std::size_t kPiece = 1 << 22;
         std::future<std::uint32_t> pending;
         bool ok = true;
         for (auto* at = static_cast<char*>(out); n > 0;) {
@@ -231,6 +243,45 @@ public:
         }
         if (pending.valid()) crc_ = pending.get();
         if (!ok) remaining_ = 0;  // the file shrank under us or could not be read
+        return ok;
+    }
+
+    // Hands `n` bytes to `consume` in pieces of whole `unit`s, read into two buffers in
+    // turn: the checksum of a piece is taken on a helper thread while `consume` reads
+    // it and the next piece is read into the other buffer.
+    template <class Consume>
+    bool ReadEach(std::size_t n, std::size_t unit, Consume consume) {
+        if (n > remaining_) return false;
+        const std::size_t pieceSize = std::max<std::size_t>(1, kPiece / unit) * unit;
+        std::vector<char> buffers[2];
+        std::future<std::uint32_t> pending;
+        bool ok = true;
+        for (int turn = 0; n > 0; turn ^= 1) {
+            const std::size_t piece = std::min(n, pieceSize);
+            std::vector<char>& buffer = buffers[turn];
+            buffer.resize(piece);
+            if (std::fread(buffer.data(), 1, piece, file_) != piece) {
+                ok = false;
+                break;
+            }
+            if (pending.valid()) crc_ = pending.get();
+            if (piece == n && !pending.valid()) {
+                crc_ = Crc32(crc_, buffer.data(), piece);  // small reads: no thread
+            } else {
+                try {
+                    pending = std::async(std::launch::async, Crc32, crc_, buffer.data(), piece);
+                } catch (const std::system_error&) {
+                    crc_ = Crc32(crc_, buffer.data(), piece);
+                }
+            }
+            consume(buffer.data(), piece);
+            remaining_ -= piece;
+            n -= piece;
+            // The other buffer is read into next: its checksum must be done by then,
+            // which the get() above, one piece later, makes sure of.
+        }
+        if (pending.valid()) crc_ = pending.get();
+        if (!ok) remaining_ = 0;
         return ok;
     }
 
@@ -268,15 +319,16 @@ SurveyDamage ReadRecords(Reader& in, std::vector<T>& records, SurveyPart part) {
 
 template <class Reader>
 bool ReadProbeRecords(Reader& in, std::vector<ProbeRecord>& records, std::size_t n) {
-    records.resize(n);
-    std::vector<ProbeRecordImage> batch(std::min(kImageBatch, n));
-    for (std::size_t at = 0; at < n; at += kImageBatch) {
-        const std::size_t count = std::min(kImageBatch, n - at);
-        if (!in.Read(batch.data(), count * sizeof(ProbeRecordImage))) return false;
-        std::transform(batch.begin(), batch.begin() + std::ptrdiff_t(count), records.begin() + std::ptrdiff_t(at),
-                       RecordOf);
-    }
-    return true;
+    // Reserved, not resized: every record is written once, from its image.
+    records.clear();
+    records.reserve(n);
+    return in.ReadEach(n * sizeof(ProbeRecordImage), sizeof(ProbeRecordImage), [&](const char* bytes, std::size_t size) {
+        for (std::size_t at = 0; at < size; at += sizeof(ProbeRecordImage)) {
+            ProbeRecordImage image;
+            std::memcpy(static_cast<void*>(&image), bytes + at, sizeof image);
+            records.push_back(RecordOf(image));
+        }
+    });
 }
 
 template <class Reader>
