@@ -109,12 +109,15 @@ TEST(SiteGeometry, ThreeDLookingStraightDownIsThePlan) {
     EXPECT_NEAR(z.Project(z.centre).x(), 410, 1e-9);
 }
 
-TEST(SiteFromSurvey, DesignLineFollowsTheTrueAzimuthAndSkipsHolesWithoutParameters) {
+// A national-grid collar (zone 39 in front of the easting) and its station reach the
+// drill site, its views and its DXF to the last bit.
+TEST(SiteFromSurvey, DesignLineFollowsTheGridAzimuthAndSkipsHolesWithoutParameters) {
+    constexpr double kEast = 39512345.678, kNorth = 4123456.789;
     SurveyStore store;
     HoleSurvey h;
     h.name = std::u16string(u"A");  // through a temporary: GCC 12 with sanitizers warns wrongly on the literal
-    h.e0 = 100;
-    h.n0 = 200;
+    h.e0 = kEast;
+    h.n0 = kNorth;
     h.d0 = -5;
     h.gi = 5;
     h.dPos = 95;  // design true azimuth 90: due east
@@ -122,8 +125,8 @@ TEST(SiteFromSurvey, DesignLineFollowsTheTrueAzimuthAndSkipsHolesWithoutParamete
     ProbeRecord r;
     r.flag = kSampled | kStation;
     r.depth = 10;
-    r.x = 108;
-    r.y = 201;
+    r.x = kEast + 8.001;
+    r.y = kNorth + 1.002;
     h.records = {r, ProbeRecord{}};
     store.m_holes = {h, HoleSurvey{}};
     const DrillSite site = SiteFromSurvey(store);
@@ -133,10 +136,12 @@ TEST(SiteFromSurvey, DesignLineFollowsTheTrueAzimuthAndSkipsHolesWithoutParamete
     ASSERT_TRUE(site.holes[0].design);
     const SiteDesign& d = *site.holes[0].design;
     EXPECT_NEAR(d.trueAzimuth, 90, 1e-5);
-    EXPECT_NEAR(d.to.x, 100 + 10 * std::cos(30 * M_PI / 180), 1e-4);
-    EXPECT_NEAR(d.to.y, 200, 1e-4);
+    EXPECT_NEAR(d.to.x, kEast + 10 * std::cos(30 * M_PI / 180), 1e-4);
+    EXPECT_NEAR(d.to.y, kNorth, 1e-4);
     EXPECT_NEAR(d.to.z, -5 + 10 * 0.5, 1e-4);
-    EXPECT_DOUBLE_EQ(site.holes[0].Collar()->x, 100);
+    EXPECT_EQ(site.holes[0].Collar()->x, kEast);
+    EXPECT_EQ(site.holes[0].stations[0].at.x, r.x);
+    EXPECT_EQ(site.holes[0].stations[0].at.y, r.y);
 }
 
 }  // namespace
