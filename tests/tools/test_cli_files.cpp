@@ -87,6 +87,32 @@ TEST(Cli, NonFiniteValuesAndErrorTexts_AreDumped) {
     EXPECT_EQ(store["holes"][0]["error"], "无该孔初始参数！");  // rebuilt on load: one unnamed hole
 }
 
+// A surveyor checks a national-grid survey to the millimetre from the dump: collars
+// and positions as full doubles, each hole's convergence, the survey's system.
+TEST(Cli, NationalGridSurvey_IsDumpedInFullWithItsConvergence) {
+    test::TempDir dir;
+    SurveyStore s = test::RawTwoHoleSurvey();
+    s.m_settings.coordinateSystem = CoordinateSystem{4527};
+    for (HoleParams& p : s.m_holeParams) {
+        p.e0 = 39512345.678;
+        p.n0 = 4123456.789;
+        p.d0 = -650.25;
+    }
+    test::WriteBytes(dir / "g.bhx", SavedSurveyFileBytes(s));
+    const Result dump = Cli(dir, "dump g.bhx");
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    const json store = json::parse(dump.out);
+    EXPECT_EQ(store["crs"], "EPSG:4527");
+    EXPECT_EQ(store["method"], "mean-angle");
+    const json& hole = store["holes"][0];
+    EXPECT_EQ(hole["e0"].get<double>(), 39512345.678);
+    EXPECT_EQ(hole["n0"].get<double>(), 4123456.789);
+    EXPECT_EQ(hole["records"][0]["x"].get<double>(), 39512345.678);  // the first station is on the collar
+    // 12.3 km east of the central meridian 117° E at 37.2° N: 0.139° × sin 37.2°.
+    EXPECT_NEAR(hole["convergence"].get<double>(), 0.0841, 5e-4);
+    EXPECT_EQ(hole["error"], "");
+}
+
 TEST(Cli, Failures_ExitWithOneAndWriteNothing) {
     test::TempDir dir;
     test::WriteBytes(dir / "good.bhx", SurveyFileBytes(test::RawTwoHoleSurvey()));
