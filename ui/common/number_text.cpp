@@ -5,13 +5,15 @@
 
 namespace ui_text {
 
-double LeadingNumber(const QString& text) {
+double LeadingNumber(const QString& text) { return ParsedLeadingNumber(text).value_or(0); }
+
+std::optional<double> ParsedLeadingNumber(const QString& text) {
     const std::string bytes = text.toStdString();
     const char* first = bytes.data();
     const char* last = first + bytes.size();
     while (first != last && (*first == ' ' || *first == '\t')) ++first;
     double value = 0;
-    if (std::from_chars(first, last, value).ec != std::errc{}) return 0;
+    if (std::from_chars(first, last, value).ec != std::errc{}) return std::nullopt;
     return value;
 }
 

@@ -1,6 +1,9 @@
 #include "ui/dialogs/hole_params_dialog.h"
 
+#include <QBoxLayout>
+#include <QFormLayout>
 #include <QHeaderView>
+#include <QSettings>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +14,9 @@
 #include <QComboBox>
 
 #include <charconv>
+#include <cmath>
 #include <functional>
+#include <optional>
 
 #include "core/derived.h"
 #include "core/grid_convergence.h"
@@ -29,6 +34,9 @@ namespace {
 const char* const kHeaders[CWellSetDlg::kColumnCount] = {
     "序号", "钻孔名称", "钻杆长度(m)", "设计倾角(°)", "设计坐标方位(°)", "X0", "Y0", "Z0", "E0", "N0", "D0", "收敛角(°)"};
 constexpr int kWidths[CWellSetDlg::kColumnCount] = {45, 75, 95, 90, 120, 60, 60, 60, 120, 110, 80, 80};
+
+// The size the user last gave the dialog, kept between runs.
+const char kSizeKey[] = "parameterEditor/size";
 
 // A cell keeps the exact value it was filled with and the text it showed, so that a
 // save without an edit stores what was there rather than the text read back.
@@ -114,6 +122,49 @@ private:
 
 QString NumberRule(const char* header) { return QString("%1：只能含数字、小数点、负号和空格").arg(header); }
 
+// What a hole can have: a rod that has a length, angles on the circle, coordinates a
+// mine can lie at (national-grid eastings with the zone number reach 45,800,000 m).
+struct ValueRange {
+    double low, high;
+    bool lowIncluded;
+    const char* rule;
+};
+
+const ValueRange* RangeOf(int column) {
+    static const ValueRange kRodLength{0, 100, false, "必须大于0且不超过100"};
+    static const ValueRange kInclination{-90, 90, true, "应在-90到90之间"};
+    static const ValueRange kAzimuth{0, 360, true, "应在0到360之间"};
+    static const ValueRange kHoleFrame{-100000, 100000, true, "应在±100000以内"};
+    static const ValueRange kEastNorth{-100000000, 100000000, true, "应在±100000000以内"};
+    static const ValueRange kVertical{-100000, 100000, true, "应在±100000以内"};
+    switch (column) {
+        case CWellSetDlg::kRodLength:
+            return &kRodLength;
+        case CWellSetDlg::kDesignInc:
+            return &kInclination;
+        case CWellSetDlg::kDesignAzi:
+            return &kAzimuth;
+        case CWellSetDlg::kX0:
+        case CWellSetDlg::kY0:
+        case CWellSetDlg::kZ0:
+            return &kHoleFrame;
+        case CWellSetDlg::kE0:
+        case CWellSetDlg::kN0:
+            return &kEastNorth;
+        case CWellSetDlg::kD0:
+            return &kVertical;
+        default:
+            return nullptr;
+    }
+}
+
+bool InRange(const ValueRange& r, double value) {
+    return std::isfinite(value) && (r.lowIncluded ? value >= r.low : value > r.low) && value <= r.high;
+}
+
+// The declination west positive; no place on earth has one beyond ±90.
+const ValueRange kDeclinationRange{-90, 90, true, "应在-90到90之间"};
+
 }  // namespace
 
 void HoleParamsGrid::CommitOpenEditor() {
@@ -138,45 +189,54 @@ void HoleParamsGrid::keyPressEvent(QKeyEvent* event) {
 CWellSetDlg::CWellSetDlg(sondara::SurveyStore& store, QWidget* parent) : QDialog(parent), store_(store) {
     setWindowTitle("矿孔参数设置");
     setFont(QFont("MS Shell Dlg", 10));
-    // The specified layout with one line more under the buttons for the cell checks.
-    setFixedSize(DialogUnitsRect(*this, 0, 0, 590, 255).size());
+    setSizeGripEnabled(true);
 
-    const auto place = [this](QWidget* w, int x, int y, int width, int height) {
-        w->setParent(this);
-        w->setGeometry(DialogUnitsRect(*this, x, y, width, height));
-    };
     auto* save = new QPushButton("保  存");
     save->setDefault(true);
     auto* up = new QPushButton("上移↑");
     auto* down = new QPushButton("下移↓");
     auto* remove = new QPushButton("删  除");
     auto* add = new QPushButton("添  加");
-    place(save, 496, 218, 76, 16);
-    place(up, 202, 218, 76, 16);
-    place(down, 294, 218, 76, 16);
-    place(remove, 110, 218, 76, 16);
-    place(add, 18, 218, 76, 16);
-    place(new QLabel("注：X0,Y0,Z0: 首个测点在钻孔坐标系中的坐标"), 29, 10, 172, 8);
-    place(new QLabel("E0,N0,D0: 首个测点在地理坐标系中的坐标"), 45, 23, 156, 8);
-    place(new QLabel("坐标系"), 210, 11, 30, 8);
     coordinateSystem_ = new QComboBox;
     coordinateSystem_->setToolTip("孔口坐标E0、N0所在的坐标系。选高斯-克吕格投影带时，各孔按孔口的子午线收敛角"
                                   "把真方位转为坐标方位：坐标方位 = 磁方位 − 磁偏角 − 收敛角");
-    place(coordinateSystem_, 242, 9, 200, 12);
-    place(new QLabel("计算方法"), 210, 24, 32, 8);
     method_ = new QComboBox;
     method_->addItem("均角法", int(sondara::TrajectoryMethod::MeanAngle));
     method_->addItem("最小曲率法", int(sondara::TrajectoryMethod::MinimumCurvature));
-    place(method_, 242, 22, 80, 12);
-    place(new QLabel("磁偏角"), 470, 11, 27, 8);
     declination_ = new QLineEdit;
     declination_->setToolTip("西磁偏角(°)：西偏为正，东偏为负；真方位 = 磁方位 − 磁偏角");
-    place(declination_, 500, 9, 40, 12);
+    declination_->setMaximumWidth(DialogUnitsRect(*this, 0, 0, 50, 12).width());
     status_ = new QLabel;
-    place(status_, 18, 238, 554, 12);
-
     grid_ = new HoleParamsGrid(0, kColumnCount);
-    place(grid_, 7, 37, 576, 174);
+
+    // Notes and survey settings above the grid, the buttons and the check line below;
+    // the grid takes what the window gives.
+    auto* notes = new QVBoxLayout;
+    notes->addWidget(new QLabel("注：X0,Y0,Z0: 首个测点在钻孔坐标系中的坐标"));
+    notes->addWidget(new QLabel("E0,N0,D0: 首个测点在地理坐标系中的坐标"));
+    auto* settings = new QFormLayout;
+    settings->addRow("坐标系", coordinateSystem_);
+    settings->addRow("计算方法", method_);
+    auto* declination = new QHBoxLayout;
+    declination->addWidget(new QLabel("磁偏角"));
+    declination->addWidget(declination_);
+    auto* top = new QHBoxLayout;
+    top->addLayout(notes);
+    top->addStretch();
+    top->addLayout(settings);
+    top->addSpacing(DialogUnitsRect(*this, 0, 0, 12, 1).width());
+    top->addLayout(declination, 0);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {add, remove, up, down}) buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(save);
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(top);
+    page->addWidget(grid_, 1);
+    page->addLayout(buttons);
+    page->addWidget(status_);
+    resize(QSettings("Sondara", "Sondara").value(kSizeKey, DialogUnitsRect(*this, 0, 0, 600, 255).size()).toSize());
+
     grid_->verticalHeader()->hide();
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -262,6 +322,11 @@ double CWellSetDlg::CellNumber(int row, int column) const {
     if (item->data(kShownRole).isValid() && item->data(kShownRole).toString() == item->text())
         return item->data(kExactRole).toDouble();
     return ui_text::LeadingNumber(item->text());
+}
+
+void CWellSetDlg::done(int result) {
+    QSettings("Sondara", "Sondara").setValue(kSizeKey, size());
+    QDialog::done(result);
 }
 
 int CWellSetDlg::exec() {
@@ -355,14 +420,37 @@ QString CWellSetDlg::CellProblem(int row, int column, const QString& text, bool*
             if (other != row && CellText(other, kName) == text) return QString("钻孔名称：与第%1行重复").arg(other);
         return {};
     }
-    if ((column == kE0 || column == kN0) && ui_text::OnlyNumberCharacters(text, true)) {
+    if (column < kRodLength || column == kConvergence) return {};
+    const bool onlyNumber = ui_text::OnlyNumberCharacters(text, true);
+    // Columns read in part are checked on the part that is read.
+    if (onlyNumber || column > kY0) {
+        if (const QString problem = RangeProblem(row, column, text); !problem.isEmpty()) return problem;
+    }
+    if ((column == kE0 || column == kN0) && onlyNumber) {
         const QString problem = CollarProblem(row);
         return problem.isEmpty() ? problem : QString("%1：").arg(kHeaders[column]) + problem;
     }
-    if (column < kRodLength || column == kConvergence || ui_text::OnlyNumberCharacters(text, true)) return {};
+    if (onlyNumber) return {};
     // Z0 to D0 are read as far as they form a number, as they always were.
     *blocking = column <= kY0;
     return *blocking ? NumberRule(kHeaders[column]) : NumberRule(kHeaders[column]) + "，保存时只取开头的数字";
+}
+
+QString CWellSetDlg::RangeProblem(int row, int column, const QString& text) const {
+    const ValueRange* range = RangeOf(column);
+    if (range == nullptr) return {};
+    const QTableWidgetItem* item = grid_->item(row, column);
+    const bool shown = item && item->data(kShownRole).isValid() && item->data(kShownRole).toString() == text;
+    const std::optional<double> value =
+        shown ? std::optional<double>(item->data(kExactRole).toDouble()) : ui_text::ParsedLeadingNumber(text);
+    if (!value) {
+        // An empty cell, or one read in part with no number in front, is 0 as it always
+        // was; digits that make no number (too large, a lone sign) are refused.
+        if (text.trimmed().isEmpty() || !ui_text::OnlyNumberCharacters(text, true)) return {};
+        return QString("%1：不是有效的数字").arg(kHeaders[column]);
+    }
+    if (!InRange(*range, *value)) return QString("%1：%2").arg(kHeaders[column], range->rule);
+    return {};
 }
 
 QString CWellSetDlg::CollarProblem(int row) const {
@@ -396,6 +484,8 @@ void CWellSetDlg::CheckCells() {
     }
     if (first.isEmpty() && !ui_text::OnlyNumberCharacters(declination_->text(), true))
         first = "磁偏角：只能含数字、小数点、负号和空格，保存时只取开头的数字";
+    if (first.isEmpty() && !InRange(kDeclinationRange, ui_text::LeadingNumber(declination_->text())))
+        first = QString("磁偏角：") + kDeclinationRange.rule;
     filling_ = wasFilling;
     ShowStatus(first);
 }
@@ -539,6 +629,12 @@ bool CWellSetDlg::ValidateRow(int row) {
             return false;
         }
     }
+    for (int c = kRodLength; c <= kD0; ++c) {
+        if (const QString problem = RangeProblem(row, c, CellText(row, c)); !problem.isEmpty()) {
+            ParamsError(problem.toUtf8().constData());
+            return false;
+        }
+    }
     // A collar the chosen coordinate system cannot place would leave the hole uncomputed.
     if (const QString problem = CollarProblem(row); !problem.isEmpty()) {
         ParamsError(QString("孔口坐标E0、N0：%1").arg(problem).toUtf8().constData());
@@ -565,6 +661,10 @@ bool CWellSetDlg::SaveParams() {
                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
             return false;
         }
+    }
+    if (!InRange(kDeclinationRange, ui_text::LeadingNumber(declination_->text()))) {
+        ParamsError((QString("磁偏角：") + kDeclinationRange.rule).toUtf8().constData());
+        return false;
     }
     std::vector<sondara::HoleParams> params;
     params.reserve(rows);

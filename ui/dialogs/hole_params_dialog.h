@@ -62,6 +62,7 @@ public:
     // Sets the dialog up anew from the store; exec() does this itself.
     void Setup();
     int exec() override;
+    void done(int result) override;
 
     HoleParamsGrid& grid() { return *grid_; }
     QLineEdit& declinationBox() { return *declination_; }
@@ -91,6 +92,8 @@ private:
     // refuses it (otherwise the save reads as much of it as forms a number).
     QString CellProblem(int row, int column, const QString& text, bool* blocking) const;
     void CheckCells();
+    // Why the number in a cell is one no hole can have (or no number at all), or nothing.
+    QString RangeProblem(int row, int column, const QString& text) const;
     // Why the chosen coordinate system cannot place the row's collar, or nothing.
     QString CollarProblem(int row) const;
     void ShowTypedProblem(int row, int column, const QString& text);

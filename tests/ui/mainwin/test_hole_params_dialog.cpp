@@ -253,7 +253,7 @@ TEST_F(EditorFixture, Cells_CheckedAsTypedWithColumnAndRuleInTheStatusLine) {
         Type(1, c.column, c.text);
         EXPECT_EQ(dialog.statusText(), c.status) << c.text;
         EXPECT_EQ(dialog.cellMarked(1, c.column), *c.status != 0) << c.text;
-        Type(1, c.column, c.column == Dlg::kName ? "B" : "0");
+        Type(1, c.column, c.column == Dlg::kName ? "B" : c.column == Dlg::kRodLength ? "1.5" : "0");
         EXPECT_EQ(dialog.statusText(), "");
         EXPECT_FALSE(dialog.cellMarked(1, c.column));
     }
@@ -393,4 +393,45 @@ TEST_F(EditorFixture, CoordinateSystem_ShowsConvergenceAndRefusesACollarOutsideT
     dialog.SaveAndClose();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(store.m_settings.coordinateSystem.epsg, 4527);
+}
+
+// Values no hole can have are marked as typed and refused on save with the reason.
+TEST_F(EditorFixture, ImpossibleValues_MarkedAndRefusedWithTheReason) {
+    const std::string tooLarge(400, '9');  // digits beyond any double
+    const struct {
+        int column;
+        const char* text;
+        const char* reason;  // empty: accepted
+    } cases[] = {
+        {Dlg::kRodLength, "-1.5", "钻杆长度(m)：必须大于0且不超过100"},
+        {Dlg::kRodLength, "0", "钻杆长度(m)：必须大于0且不超过100"},
+        {Dlg::kRodLength, "100", ""},
+        {Dlg::kDesignInc, "90.5", "设计倾角(°)：应在-90到90之间"},
+        {Dlg::kDesignInc, "-90", ""},
+        {Dlg::kDesignAzi, "400", "设计坐标方位(°)：应在0到360之间"},
+        {Dlg::kDesignAzi, "-1", "设计坐标方位(°)：应在0到360之间"},
+        {Dlg::kDesignAzi, "359.9", ""},
+        {Dlg::kE0, tooLarge.c_str(), "E0：不是有效的数字"},
+        {Dlg::kN0, "123456789012", "N0：应在±100000000以内"},
+        {Dlg::kD0, "-650.25", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        store.m_holeParams = {Params(u"A")};
+        const auto before = store.m_holeParams;
+        dialog.Setup();
+        Type(0, c.column, c.text);
+        EXPECT_EQ(dialog.cellMarked(0, c.column), *c.reason != 0);
+        RecordedMessages messages({MessageAnswer::Yes});
+        dialog.setResult(QDialog::Rejected);
+        dialog.SaveAndClose();
+        if (*c.reason == 0) {
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            continue;
+        }
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        ASSERT_EQ(messages.messages().size(), 2u);
+        EXPECT_EQ(messages.messages()[1].text, c.reason);
+        EXPECT_EQ(store.m_holeParams, before);
+    }
 }
