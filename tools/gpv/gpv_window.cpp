@@ -1,5 +1,6 @@
 #include "gpv_window.h"
 
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QDragEnterEvent>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <QTableWidget>
 #include <QToolBar>
 
+#include "io/group_plot_file.h"
 #include "ui/common/file_dialogs.h"
 #include "ui/common/messages.h"
 #include "ui/drillsite/site_export.h"
@@ -191,7 +193,15 @@ void GpvWindow::ExportCurrentView() {
     const auto kind = static_cast<SiteViewKind>(tabs_->currentIndex());
     QString filters = "PNG 图片 (*.png);;SVG 矢量图 (*.svg);;PDF 文档 (*.pdf)";
     if (kind == SiteViewKind::Plan || kind == SiteViewKind::Section) filters += ";;DXF 图形 (*.dxf)";
+    // Beside the survey or exchange file shown, not in the cache folder the window may
+    // have been handed it from.
     FileDialogRequest request{FileDialogKind::SaveFile, filters, "png", {}};
+    if (!site_.source.isEmpty()) {
+        const QFileInfo shown(site_.source);
+        const QFileInfo exchange(QString::fromStdString(sondara::GroupPlotFilePath()));
+        const QString folder = shown.absolutePath() == exchange.absolutePath() ? QDir::homePath() : shown.absolutePath();
+        request.selectedPath = QDir(folder).filePath(shown.completeBaseName() + "-" + SiteViewTitle(kind) + ".png");
+    }
     request.suffixFollowsFilter = true;
     request.title = "导出" + SiteViewTitle(kind);
     const QStringList paths = AskForFiles(request);

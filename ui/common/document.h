@@ -23,12 +23,20 @@ public:
 
     // Whether the store holds downloaded, imported or edited data not yet saved.
     bool isModified() const { return modified_; }
-    void setModified(bool modified) { modified_ = modified; }
+    void setModified(bool modified) {
+        if (modified_ == modified) return;
+        modified_ = modified;
+        emit identityChanged();
+    }
 
     // The survey file the store came from or was last saved to; empty for a
     // download, an import or a merge of several files.
     QString filePath() const { return filePath_; }
-    void setFilePath(const QString& path) { filePath_ = path; }
+    void setFilePath(const QString& path) {
+        if (filePath_ == path) return;
+        filePath_ = path;
+        emit identityChanged();
+    }
 
     // Check-box changes and corrections, undone and redone with Ctrl+Z and Ctrl+Y.
     // Cleared whenever the records are replaced, since its steps name records by place.
@@ -44,6 +52,8 @@ public:
 
 signals:
     void updated();
+    // The file or the unsaved mark changed: what the window's title shows.
+    void identityChanged();
     void recordChanged(int hole, int record, int column, bool typed, const QString& typedText);
 
 private:

@@ -44,12 +44,12 @@ QStringList AskForFiles(const FileDialogRequest& request) { return CurrentFileDi
 
 // The file systems here tell case apart, so each pattern names both spellings.
 FileDialogRequest SurveyOpenDialog() {
-    return {FileDialogKind::OpenFiles, "BHXD文件 (*.BHX *.bhx);;所有文件 (*)", "BHX", {}};
+    return {FileDialogKind::OpenFiles, "BHX文件 (*.bhx *.BHX);;所有文件 (*)", "bhx", {}};
 }
 
 FileDialogRequest SurveySaveDialog(const QString& currentFile) {
     return {FileDialogKind::SaveFile,
-            "BHX文件 (*.BHX *.bhx);;Microsoft Office Excel 工作表 (*.xls *.xlsx *.XLS *.XLSX);;所有文件 (*)", "BHX",
+            "BHX文件 (*.bhx *.BHX);;Microsoft Office Excel 工作表 (*.xlsx *.xls *.XLSX *.XLS);;所有文件 (*)", "bhx",
             currentFile};
 }
 

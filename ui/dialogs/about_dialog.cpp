@@ -1,5 +1,6 @@
 #include "ui/dialogs/about_dialog.h"
 
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -12,8 +13,13 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     auto* texts = new QVBoxLayout;
     texts->addWidget(new QLabel("Sondara，2.4 版"));
     texts->addWidget(new QLabel("Sondara 开发组 · 煤矿钻孔测斜数据处理"));
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(icon);
-    layout->addLayout(texts);
+    auto* row = new QHBoxLayout;
+    row->addWidget(icon);
+    row->addLayout(texts);
+    auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok);
+    connect(ok, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(ok);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -69,7 +69,8 @@ CMainFrame::CMainFrame(SurveyDocument& document, Options options, QWidget* paren
       recent_(options_.settingsPath),
       line_(document_.store()) {
     InitResources();
-    setWindowTitle("Sondara");
+    UpdateTitle();
+    connect(&document_, &SurveyDocument::identityChanged, this, &CMainFrame::UpdateTitle);
     setWindowIcon(QIcon(":/icons/sondara.svg"));
     setAcceptDrops(true);
     view_ = new CTiltoraView(document_, this);
@@ -260,10 +261,13 @@ void CMainFrame::CreateStatusBar() {
     progress_->setFixedWidth(400);
     countPane_ = new QLabel;
     countPane_->setObjectName("记录数");
+    portPane_ = new QLabel;
+    portPane_->setObjectName("串口");
     // Beside the progress bar, where a long download is watched: stopping it.
     auto* stop = new QToolButton;
     stop->setDefaultAction(AddCommand(nullptr, command::kStopDownload, "停止读取"));
     stop->setAutoRaise(true);
+    bar->addPermanentWidget(portPane_);
     bar->addPermanentWidget(statusPane_);
     bar->addPermanentWidget(countPane_);
     bar->addPermanentWidget(progress_);
@@ -289,6 +293,7 @@ void CMainFrame::CreateStatusBar() {
 
 void CMainFrame::SetStatusText(const QString& text) { statusPane_->setText(text); }
 QString CMainFrame::statusText() const { return statusPane_->text(); }
+QString CMainFrame::portStatusText() const { return portPane_->text(); }
 void CMainFrame::SetProgress(int percent) { progress_->setValue(std::clamp(percent, 0, 100)); }
 void CMainFrame::SetRecordCount(std::uint32_t done, std::uint32_t total) {
     countPane_->setText(QString("%1/%2").arg(done).arg(total));
@@ -345,6 +350,19 @@ void CMainFrame::OnHoleParams() {
     sondara::Recompute(store, sondara::SurveyChange::ParamsSaved);
     if (store.m_holeParams != before) document_.setModified(true);
     document_.UpdateAllViews();
+}
+
+// "survey.bhx — Sondara", marked while unsaved; a survey that came from no file (a
+// download, an import) is "未命名".
+void CMainFrame::UpdateTitle() {
+    const QString path = document_.filePath();
+    if (path.isEmpty() && !document_.isModified()) {
+        setWindowTitle("Sondara");
+    } else {
+        const QString name = path.isEmpty() ? QString("未命名") : QFileInfo(path).fileName();
+        setWindowTitle(name + "[*] — Sondara");
+    }
+    setWindowModified(document_.isModified());
 }
 
 void CMainFrame::OnAbout() {

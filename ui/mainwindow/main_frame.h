@@ -51,6 +51,9 @@ public:
     // Status-bar pane 1 and the progress bar of pane 2.
     void SetStatusText(const QString& text);
     QString statusText() const;
+    void UpdateTitle();
+    // The status bar's port pane: which port is open, or that none could be.
+    QString portStatusText() const;
     void SetProgress(int percent);
     int progress() const;
     QProgressBar& progressBar() { return *progress_; }
@@ -143,6 +146,7 @@ private:
     QLabel* statusPane_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* countPane_ = nullptr;
+    QLabel* portPane_ = nullptr;
     RecentFiles recent_;
     sondara::InstrumentLine line_;
     FrameDeviceView deviceView_{*this};

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QLabel>
 #include <QSerialPortInfo>
 
 #include "device/port_map.h"
@@ -111,11 +112,11 @@ void CMainFrame::PortScan() {
         if (!OpenComPort(n)) continue;
         lastPort_ = n;
         opened = true;
-        UpdateConnectState();
-        sondara::ShowMessage(QString("串口%1已打开").arg(n).toStdString(), "", sondara::MessageIcon::None);
     }
-    if (!opened) sondara::ShowMessage("未找到有效串口", "", sondara::MessageIcon::Error);
+    // What the scan found goes to the status bar: a box at every start would stop the
+    // user before anything was asked of an instrument.
     UpdateConnectState();
+    if (!opened) portPane_->setText("未找到有效串口");
 }
 
 void CMainFrame::OnConnectToggle() {
@@ -135,6 +136,8 @@ void CMainFrame::UpdateConnectState() {
     toggle->setChecked(open);
     const QString device = QString::fromStdString(link().DevicePath());
     toggle->setToolTip(open ? "断开连接 " + device : "连接串口");
+    portPane_->setText(open ? QString("串口%1已打开").arg(link().GetPortNumber()) : QString("串口未打开"));
+    portPane_->setToolTip(device);
 }
 
 void CMainFrame::OnChoosePort() {

@@ -1,5 +1,6 @@
 #include "ui/plots/plot_window.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -201,10 +202,13 @@ void CPlottingFrame::PrintPicture(QPrinter& printer) const {
 }
 
 void CPlottingFrame::OnSavePicture() {
+    // Beside the survey, named after it and the hole, where the user keeps its pictures.
+    QString beside;
+    if (const QFileInfo survey(document_.filePath()); !document_.filePath().isEmpty())
+        beside = survey.dir().filePath(survey.completeBaseName() + "-" + selector_->holeName() + ".png");
     FileDialogRequest request{FileDialogKind::SaveFile,
-                              "PNG 图片 (*.png *.PNG);;SVG 矢量图 (*.svg *.SVG);;PDF 文档 (*.pdf *.PDF)",
-                              "png",
-                              {}};
+                              "PNG 图片 (*.png *.PNG);;SVG 矢量图 (*.svg *.SVG);;PDF 文档 (*.pdf *.PDF)", "png",
+                              beside};
     const QStringList paths = AskForFiles(request);
     if (paths.isEmpty()) return;
     if (!SavePicture(paths.front()))

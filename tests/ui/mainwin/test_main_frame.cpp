@@ -116,11 +116,11 @@ TEST_F(MainFrameTest, PortScan_OpensFirstPortAndToggleReopensIt) {
     test::Pty pty;
     LinkPort(3, pty.device);
     {
+        // The status bar says it; no box stops the user at start-up.
         RecordedMessages messages;
         frame->PortScan();
-        ASSERT_EQ(messages.messages().size(), 1u);
-        EXPECT_EQ(messages.messages()[0].text, "串口3已打开");
-        EXPECT_EQ(messages.messages()[0].icon, MessageIcon::None);
+        EXPECT_TRUE(messages.messages().empty());
+        EXPECT_EQ(frame->portStatusText(), "串口3已打开");
     }
     EXPECT_EQ(frame->lastPort(), 3);
     EXPECT_EQ(Command(kConnect).text(), "断开连接");
@@ -129,6 +129,7 @@ TEST_F(MainFrameTest, PortScan_OpensFirstPortAndToggleReopensIt) {
     Command(kConnect).trigger();
     EXPECT_EQ(Command(kConnect).text(), "连接");
     EXPECT_FALSE(Command(kConnect).isChecked());
+    EXPECT_EQ(frame->portStatusText(), "串口未打开");
     {
         RecordedMessages messages;
         Command(kProbeTest).trigger();
@@ -140,12 +141,11 @@ TEST_F(MainFrameTest, PortScan_OpensFirstPortAndToggleReopensIt) {
     EXPECT_TRUE(Command(kConnect).isChecked());
 }
 
-TEST_F(MainFrameTest, PortScan_WithoutPorts_ReportsError) {
+TEST_F(MainFrameTest, PortScan_WithoutPorts_SaysSoInTheStatusBar) {
     RecordedMessages messages;
     frame->PortScan();
-    ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_EQ(messages.messages()[0].text, "未找到有效串口");
-    EXPECT_EQ(messages.messages()[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_EQ(frame->portStatusText(), "未找到有效串口");
     EXPECT_EQ(Command(kConnect).text(), "连接");
 }
 
@@ -178,14 +178,20 @@ TEST_F(MainFrameTest, OpenAndSave_GoThroughTheFileDialogs) {
     ASSERT_EQ(files.requests().size(), 1u);
     EXPECT_EQ(files.requests()[0].kind, FileDialogKind::OpenFiles);
     EXPECT_EQ(frame->view().model().rowCount(), 6);
-    EXPECT_EQ(frame->windowTitle(), "Sondara");
+    // The title names the file, and marks it while it has unsaved changes.
+    EXPECT_EQ(frame->windowTitle(), "two.bhx[*] — Sondara");
+    EXPECT_FALSE(frame->isWindowModified());
     EXPECT_FALSE(document.isModified());
+    document.setModified(true);
+    EXPECT_TRUE(frame->isWindowModified());
 
     const QString copy = Path("copy.bhx");
     files.Answer({copy});
     Command(kFileSaveAs).trigger();
     EXPECT_EQ(files.requests().back().kind, FileDialogKind::SaveFile);
     EXPECT_EQ(files.requests().back().selectedPath, file) << "the dialog opens on the file that is open";
+    EXPECT_EQ(frame->windowTitle(), "copy.bhx[*] — Sondara");
+    EXPECT_FALSE(frame->isWindowModified());
     Command(kFileSave).trigger();
     EXPECT_EQ(files.requests().back().selectedPath, copy) << "and then on the file last saved";
     QFile a(file), b(copy);
