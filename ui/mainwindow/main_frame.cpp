@@ -21,6 +21,7 @@
 #include "ui/common/local_path.h"
 #include "ui/common/messages.h"
 #include "ui/dialogs/about_dialog.h"
+#include "ui/dialogs/manual_dialog.h"
 #include "ui/dialogs/hole_params_dialog.h"
 #include "ui/dialogs/real_time_dialog.h"
 #include "ui/dialogs/rtc_set_dialog.h"
@@ -114,6 +115,7 @@ void CMainFrame::CreateMenus() {
     using namespace command;
     QMenu* file = menuBar()->addMenu("文件(&F)");
     fileMenu_ = file;
+    Handle(AddCommand(file, kFileNew, "新建(&N)", QKeySequence("Ctrl+N")), &CMainFrame::OnFileNew);
     Handle(AddCommand(file, kFileOpen, "打开(&O)...", QKeySequence("Ctrl+O")), &CMainFrame::OnFileOpen);
     Handle(AddCommand(file, kOpenJson, "打开Json文件"), &CMainFrame::OnFileOpenJson);
     Handle(AddCommand(file, kFileSave, "保存(&S)", QKeySequence("Ctrl+S")), &CMainFrame::OnFileSave);
@@ -175,6 +177,10 @@ void CMainFrame::CreateMenus() {
     Handle(actions_[kShowSampled], &CMainFrame::OnShowSampled);
 
     QMenu* help = menuBar()->addMenu("帮助(&H)");
+    Handle(AddCommand(help, kHelpManual, "使用说明(&M)", QKeySequence(Qt::Key_F1)), [this] {
+        ManualDialog manual(this);
+        manual.exec();
+    });
     Handle(AddCommand(help, kAppAbout, "关于 Sondara(&A)..."), &CMainFrame::OnAbout);
 
     // Edit commands reached only by their keys; nothing handles cut, copy and paste.

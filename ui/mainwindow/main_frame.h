@@ -92,6 +92,9 @@ signals:
 public slots:
     void OnFileOpen();
     void OnFileOpenJson();
+    // "新建": an empty survey, after asking to save unsaved data. Returns whether the
+    // survey was replaced.
+    bool OnFileNew();
     bool OnFileSave();
     void OnShowAll();
     void OnShowSampled();
@@ -130,6 +133,9 @@ private:
     void ConnectPlotCommands();
     void RunClockDialog(int target);
     bool MayReplaceDownload(bool recordsPresent);
+    // Before a full download: when a survey of its own is open (holes, parameters or a
+    // file), whether to start a new survey for the download or add it to this one.
+    bool MayStartDownload(bool recordsPresent);
     bool LoadSurveyFiles(const QStringList& paths);
     bool ImportJson(const QString& path);
     bool SaveTo(const QString& path);

@@ -174,6 +174,23 @@ void CMainFrame::OnSyncClock() { RunClockDialog(CRtcSetDlg::kSynchronizer); }
 // offered for saving first.
 bool CMainFrame::MayReplaceDownload(bool recordsPresent) { return !recordsPresent || MayDiscardSurvey(); }
 
+// A download joins the open survey only when asked to: its holes would otherwise take
+// that survey's hole parameters by position and pair with its other instrument's
+// records. Records of the other instrument from a download not yet paired are the same
+// survey and are not asked about.
+bool CMainFrame::MayStartDownload(bool recordsPresent) {
+    const sondara::SurveyStore& store = document_.store();
+    const bool surveyOfItsOwn =
+        !store.m_holes.empty() || !store.m_holeParams.empty() || !document_.filePath().isEmpty();
+    if (!surveyOfItsOwn) return MayReplaceDownload(recordsPresent);
+    const auto answer = sondara::ShowMessage("已打开一个测量。\n“是”为这次读取新建测量，“否”把读取的数据加入当前测量。",
+                                             "提示", sondara::MessageIcon::Question,
+                                             sondara::MessageButtons::YesNoCancel);
+    if (answer == sondara::MessageAnswer::Yes) return OnFileNew();
+    if (answer == sondara::MessageAnswer::No) return MayReplaceDownload(recordsPresent);
+    return false;
+}
+
 namespace {
 
 // After an incomplete download of the same instrument: fill in only the missing
@@ -204,7 +221,7 @@ void CMainFrame::OnProbeDownload() {
     const DownloadChoice choice = AskHowToDownload(probe.download(), Instrument::Probe);
     if (choice == DownloadChoice::Fill)
         probe.StartHistoryDownload(true);
-    else if (choice == DownloadChoice::Full && MayReplaceDownload(!document_.store().m_probeRecords.empty()))
+    else if (choice == DownloadChoice::Full && MayStartDownload(!document_.store().m_probeRecords.empty()))
         probe.StartHistoryDownload();
     UpdateDownloadState();
 }
@@ -214,7 +231,7 @@ void CMainFrame::OnSyncDownload() {
     const DownloadChoice choice = AskHowToDownload(sync.download(), Instrument::Sync);
     if (choice == DownloadChoice::Fill)
         sync.StartHistoryDownload(true);
-    else if (choice == DownloadChoice::Full && MayReplaceDownload(!document_.store().m_syncRecords.empty()))
+    else if (choice == DownloadChoice::Full && MayStartDownload(!document_.store().m_syncRecords.empty()))
         sync.StartHistoryDownload();
     UpdateDownloadState();
 }

@@ -16,6 +16,16 @@
 #include "ui/common/local_path.h"
 #include "ui/mainwindow/main_frame.h"
 
+bool CMainFrame::OnFileNew() {
+    if (!MayDiscardSurvey()) return false;
+    document_.store() = sondara::SurveyStore{};
+    document_.undoStack().clear();
+    document_.setFilePath({});
+    document_.setModified(false);
+    document_.UpdateAllViews();
+    return true;
+}
+
 void CMainFrame::OnFileOpen() {
     if (!MayDiscardSurvey()) return;
     const QStringList paths = AskForFiles(SurveyOpenDialog());

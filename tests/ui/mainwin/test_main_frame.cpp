@@ -64,7 +64,7 @@ TEST_F(MainFrameTest, Menus_HaveEveryItemAndShortcut) {
         items[m->text()] = ItemTexts(m->menu());
     }
     EXPECT_EQ(titles, QStringList({"文件(&F)", "通信端口设置", "探管", "同步器", "数据处理", "视图(&V)", "帮助(&H)"}));
-    EXPECT_EQ(items["文件(&F)"], QStringList({"打开(&O)...\tCtrl+O", "打开Json文件", "保存(&S)\tCtrl+S",
+    EXPECT_EQ(items["文件(&F)"], QStringList({"新建(&N)\tCtrl+N", "打开(&O)...\tCtrl+O", "打开Json文件", "保存(&S)\tCtrl+S",
                                               "另存为(&A)...", "-", "打印(&P)...\tCtrl+P", "打印预览(&V)",
                                               "打印设置(&R)...", "-", "最近的文件", "-", "退出(&X)"}));
     EXPECT_EQ(items["通信端口设置"], QStringList({"选择通信端口", "连接"}));
@@ -72,7 +72,7 @@ TEST_F(MainFrameTest, Menus_HaveEveryItemAndShortcut) {
     EXPECT_EQ(items["同步器"], QStringList({"连接测试", "时钟校准", "读取历史数据", "清空历史数据"}));
     EXPECT_EQ(items["数据处理"], QStringList({"钻孔参数输入", "轨迹计算"}));
     EXPECT_EQ(items["视图(&V)"], QStringList({"工具栏和停靠窗口(&T)", "状态栏(&S)", "显示全部数据", "显示采样数据"}));
-    EXPECT_EQ(items["帮助(&H)"], QStringList({"关于 Sondara(&A)..."}));
+    EXPECT_EQ(items["帮助(&H)"], QStringList({"使用说明(&M)\tF1", "关于 Sondara(&A)..."}));
     EXPECT_EQ(Command(kSyncDownload).statusTip(), "读取同步器数据");
     EXPECT_EQ(Command(kSyncDownload).toolTip(), "历史数据");
 }
@@ -448,4 +448,44 @@ TEST_F(MainFrameTest, TrajectoryCommand_OpensPlotWindowAndWritesExchangeFile) {
     ::unsetenv("XDG_CACHE_HOME");
     ::unsetenv("SONDARA_VIEWER_DIR");
     ::setenv("PATH", path.constData(), 1);
+}
+
+// "新建" empties the survey (asking first when it is unsaved), and a download never
+// joins an open survey without being asked: its holes would take that survey's
+// parameters and its other instrument's records.
+TEST_F(MainFrameTest, NewSurvey_AndADownloadIntoAnOpenSurveyAsksFirst) {
+    document.store() = TwoHoleSurvey();
+    document.setFilePath(Path("site1.bhx"));
+    {
+        RecordedMessages messages({MessageAnswer::Cancel});
+        Command(kProbeDownload).trigger();
+        ASSERT_EQ(messages.messages().size(), 1u);
+        EXPECT_EQ(messages.messages()[0].text.rfind("已打开一个测量。", 0), 0u) << messages.messages()[0].text;
+        EXPECT_EQ(messages.messages()[0].buttons, MessageButtons::YesNoCancel);
+        EXPECT_EQ(document.store().m_holes.size(), 2u) << "cancelled: the survey stays";
+    }
+    {
+        RecordedMessages messages({MessageAnswer::Yes});  // a new survey for the download
+        Command(kSyncDownload).trigger();
+        EXPECT_TRUE(document.store().m_holes.empty());
+        EXPECT_TRUE(document.store().m_holeParams.empty());
+        EXPECT_TRUE(document.filePath().isEmpty());
+        EXPECT_EQ(frame->windowTitle(), "Sondara");
+    }
+
+    document.store() = TwoHoleSurvey();
+    document.setModified(true);
+    {
+        RecordedMessages messages({MessageAnswer::Cancel});  // the save question
+        Command(kFileNew).trigger();
+        ASSERT_EQ(messages.messages().size(), 1u);
+        EXPECT_EQ(messages.messages()[0].caption, "提示");
+        EXPECT_EQ(document.store().m_holes.size(), 2u);
+    }
+    {
+        RecordedMessages messages({MessageAnswer::No});  // discard
+        Command(kFileNew).trigger();
+        EXPECT_TRUE(document.store().m_holes.empty());
+        EXPECT_FALSE(document.isModified());
+    }
 }
