@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "bench_ratios.h"
 #include "core/records.h"
 #include "ui/plots/deviation_chart.h"
 #include "ui/plots/deviation_geometry.h"
@@ -111,3 +112,11 @@ BENCHMARK(BM_DeviationPolylineBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeviationCurves)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+std::vector<sondara::bench::BenchRatio> PaintingRatios() {
+    return {
+        {"3D drawing, 30 km / polyline", "BM_Trajectory3D/0", "BM_TrajectoryPolylineBaseline/0", 0},
+        {"3D drawing, 600 m / polyline", "BM_Trajectory3D/1", "BM_TrajectoryPolylineBaseline/1", 0},
+        {"deviation charts, 20,000 stations / polylines", "BM_DeviationCurves", "BM_DeviationPolylineBaseline", 0},
+    };
+}

@@ -21,7 +21,7 @@ constexpr std::size_t kMaxSheetUnits = 31;  // Excel counts UTF-16 units
 constexpr lxw_row_t kMaxRows = 1048576;
 
 // A hole sheet: "有效" and the row counter "序号", then these station quantities.
-std::vector<StationQuantity> HoleSheetQuantities() {
+std::vector<StationQuantity> MakeHoleSheetQuantities() {
     std::vector<StationQuantity> quantities = {
         StationQuantity::Depth,       StationQuantity::TrueAzimuth,  StationQuantity::Inclination,
         StationQuantity::MagneticDip, StationQuantity::TotalGravity, StationQuantity::TotalField,
@@ -31,7 +31,7 @@ std::vector<StationQuantity> HoleSheetQuantities() {
     return quantities;
 }
 
-const std::vector<StationQuantity> kHoleSheetQuantities = HoleSheetQuantities();
+const std::vector<StationQuantity> kHoleSheetQuantities = MakeHoleSheetQuantities();
 
 const std::vector<std::string> kParamColumns = {"钻孔名称", "钻杆长度",   "西磁偏角",
                                                 "设计倾角", "设计真方位", "初始孔深"};
@@ -229,6 +229,7 @@ std::string SheetNames::Take(const std::u16string& holeName) {
 
 const std::vector<std::string>& HoleColumnTitles() { return kHoleColumns; }
 const std::vector<std::string>& ParamsColumnTitles() { return kParamColumns; }
+const std::vector<StationQuantity>& HoleSheetQuantities() { return kHoleSheetQuantities; }
 
 std::vector<std::string> HoleRowTexts(const HoleSurvey& h, const ProbeRecord& r, int row) {
     std::vector<std::string> texts = {"是", std::to_string(row)};

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/records.h"
+#include "core/station_columns.h"
 #include "file_result.h"
 
 namespace sondara {
@@ -41,6 +42,9 @@ private:
 // The headers of the 18 columns of a hole's sheet and of the 6 of the parameter sheet.
 const std::vector<std::string>& HoleColumnTitles();
 const std::vector<std::string>& ParamsColumnTitles();
+
+// The station quantities of a hole's sheet, after its columns "有效" and "序号".
+const std::vector<StationQuantity>& HoleSheetQuantities();
 
 // The 18 texts of a hole row for station `r` of hole `h`, with row counter `row`:
 // what the cells show.
