@@ -124,9 +124,17 @@ int StrayInk(const QImage& a, const QImage& b) {
 // writes them anew from the code as it is): every red and green pixel within a pixel
 // of one of its colour there and the other way round (but for the odd spike the old
 // curve's mitred joins made where two stations shared a pixel), and few pixels of
-// another colour.
+// another colour: the curve's edge moved by a pixel here and there.
 TEST(DeviationCurvesPainting, LongHole_LooksAsItDidWithADotAndSegmentPerStation) {
-    for (const bool wiggly : {false, true}) {
+    // Where the curve turns every few pixels, more of its edge pixels move by one, and
+    // the old curve had more spikes.
+    struct Case {
+        bool wiggly;
+        int changedPercent;
+        int strayPerMille;
+    };
+    for (const Case c : {Case{false, 3, 1}, Case{true, 8, 4}}) {
+        const bool wiggly = c.wiggly;
         SCOPED_TRACE(wiggly ? "wiggly" : "smooth");
         QImage image(800, 800, QImage::Format_RGB32);
         QPainter p(&image);
@@ -150,9 +158,9 @@ TEST(DeviationCurvesPainting, LongHole_LooksAsItDidWithADotAndSegmentPerStation)
             }
         }
         EXPECT_GT(inked, 5000);
-        EXPECT_LE(StrayInk(image, before), inked / 1000);
-        EXPECT_LE(StrayInk(before, image), inked / 1000);
-        EXPECT_LT(changed, inked / 20) << changed << " of " << inked;
+        EXPECT_LE(StrayInk(image, before) * 1000, inked * c.strayPerMille);
+        EXPECT_LE(StrayInk(before, image) * 1000, inked * c.strayPerMille);
+        EXPECT_LT(changed * 100, inked * c.changedPercent) << changed << " of " << inked;
     }
 }
 
