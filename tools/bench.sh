@@ -23,12 +23,14 @@ for program in "${programs[@]}"; do
         continue
     fi
     echo "running $program ..." >&2
-    args=(--benchmark_repetitions="$reps" --benchmark_min_time=0.05)
+    args=(--benchmark_repetitions="$reps" --benchmark_min_time=0.05 --benchmark_color=false)
     [[ -n "${BENCH_FILTER:-}" ]] && args+=(--benchmark_filter="$BENCH_FILTER")
     if ! "$binary" "${args[@]}" >"$logs/$program.txt" 2>&1; then
         echo "$program: failed, see $logs/$program.txt" >&2
     fi
-    awk -F'\t' -v p="$program" '$1 == "ratio" { print p "\t" $2 "\t" $3 "\t" $4 "\t" $5 }' "$logs/$program.txt" >>"$table"
+    # (colour codes stripped, should a program print them anyway)
+    sed 's/\x1b\[[0-9;]*m//g' "$logs/$program.txt" |
+        awk -F'\t' -v p="$program" '$1 == "ratio" { print p "\t" $2 "\t" $3 "\t" $4 "\t" $5 }' >>"$table"
 done
 echo
 {
