@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <regex>
 
 #include "core/text.h"
 #include "io/survey_file.h"
@@ -101,8 +101,17 @@ TEST(Cli, ExportOnATerminal_CountsItsStations) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(std::filesystem::exists(dir / "tty.xlsx"));
-    const std::regex count("\\r已写入 ([0-9]+) / \\1 个测点\\r?\\n$");
-    EXPECT_TRUE(std::regex_search(shown, count)) << shown;
+    // The last count on the line: every station of the total, then the end of the line.
+    const std::string prefix = "\r已写入 ";
+    const std::size_t last = shown.rfind(prefix);
+    ASSERT_NE(last, std::string::npos) << shown;
+    unsigned long done = 0, total = 0;
+    int used = 0;
+    ASSERT_EQ(std::sscanf(shown.c_str() + last + prefix.size(), "%lu / %lu %n", &done, &total, &used), 2) << shown;
+    EXPECT_GT(total, 0u);
+    EXPECT_EQ(done, total);
+    const std::string rest = shown.substr(last + prefix.size() + static_cast<std::size_t>(used));
+    EXPECT_TRUE(rest == "个测点\r\n" || rest == "个测点\n") << shown;
 }
 TEST(Cli, NonFiniteValuesAndErrorTexts_AreDumped) {
     test::TempDir dir;
