@@ -253,9 +253,12 @@ std::string WriteWorkbook(const SurveyStore& store, const std::string& file, con
             lost += WriteParamsRow(params, static_cast<lxw_row_t>(i + 1), store.m_holes[i], formats);
     }
     NoteLostRows(result, kParamsSheetName, lost);
+    // Every row is written; compressing them into the workbook takes a while yet, and a
+    // stop asked for meanwhile still leaves no workbook.
     if (!ticker.End()) return kCancelled;
     const lxw_error err = wb.Close();
-    return err == LXW_NO_ERROR ? std::string() : std::string(lxw_strerror(err));
+    if (err != LXW_NO_ERROR) return lxw_strerror(err);
+    return ticker.End() ? std::string() : kCancelled;
 }
 
 }  // namespace

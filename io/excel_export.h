@@ -60,7 +60,8 @@ std::vector<std::string> ParamsRowTexts(const HoleSurvey& h);
 double CellNumber(double value, int decimals);
 
 // Told that `done` of `total` stations are written; returns false to stop the export.
-// Called on the exporting thread now and then, and once more when every row is written.
+// Called on the exporting thread now and then, with the total once every row is
+// written and once more when the workbook is complete.
 using ExportProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
 
 // Writes the workbook to `path`, whatever its extension says (a name ending in .xls

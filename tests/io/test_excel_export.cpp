@@ -323,18 +323,24 @@ TEST(ExcelExport, Progress_CountsTheStationsAndCanStopTheExport) {
         return true;
     };
     ASSERT_TRUE(ExportExcel(s, dir / "all.xlsx", record));
-    // Stations of named holes only; the last call when every row is written.
-    ASSERT_GE(calls.size(), 2u);
+    // Stations of named holes only, counting up; the total when every row is written
+    // and again when the workbook is complete.
+    ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls.back(), std::make_pair(std::uint64_t{6001}, std::uint64_t{6001}));
-    for (std::size_t i = 1; i < calls.size(); ++i) EXPECT_LT(calls[i - 1].first, calls[i].first);
+    EXPECT_EQ(calls[calls.size() - 2], calls.back());
+    for (std::size_t i = 1; i + 1 < calls.size(); ++i) EXPECT_LT(calls[i - 1].first, calls[i].first);
 
-    for (const bool atTheEnd : {false, true}) {
-        SCOPED_TRACE(atTheEnd);
+    // Stopped while the rows are written, once they all are, and once the workbook is
+    // complete (the user pressed Cancel while it was compressed).
+    for (const int stopAtCall : {1, 2, 3}) {
+        SCOPED_TRACE(stopAtCall);
         test::TempDir cancel;
         test::WriteBytes(cancel / "old.xlsx", "old workbook");
         RecordedMessages messages;
+        int call = 0;
         const FileResult result = ExportExcel(s, cancel / "old.xlsx", [&](std::uint64_t done, std::uint64_t total) {
-            return atTheEnd ? done < total : done < 4096;
+            ++call;
+            return stopAtCall == 1 ? done < 4096 : stopAtCall == 2 ? done < total : call < int(calls.size());
         });
         EXPECT_FALSE(result.ok());
         ASSERT_EQ(result.problems.size(), 1u);
