@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 
+#include "bench_ratios.h"
 #include "core/assembly.h"
 #include "tests/support/assembly_reference.h"
 
@@ -72,3 +73,8 @@ void BM_AssembleHolesReference(benchmark::State& state) {
 BENCHMARK(BM_AssembleHolesReference)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    return sondara::bench::RunWithRatios(
+        argc, argv, {{"assembly / plain scan", "BM_AssembleHoles", "BM_AssembleHolesReference", 0}});
+}

@@ -3,8 +3,9 @@
 // Paced: 500 processed records at 9600 baud; the download's time against the line
 // time of every byte the probe sends (bytes × 10 / 9600 s), reported as `ratio`.
 // Unpaced: 100,000 records as fast as the terminal carries them, every record
-// checked to have arrived; throughput in MB/s, and `ratio` against the same bytes
-// merely drained from the same terminal in the same run.
+// checked to have arrived; throughput in MB/s, and the ratio (printed at the end, from
+// the medians of the repetitions) against the same bytes merely drained from the
+// same terminal in the same run.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include <optional>
 #include <variant>
 
+#include "bench_ratios.h"
 #include "device/frames.h"
 #include "device/instrument_line.h"
 #include "sim_survey.h"
@@ -89,7 +91,6 @@ void BM_PacedDownload500(benchmark::State& state) {
 BENCHMARK(BM_PacedDownload500)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 constexpr std::size_t kManyRecords = 100000;
-double g_drainSeconds = 0;
 
 // Baseline: the same history bytes read off the terminal and thrown away.
 void BM_DrainHistory100k(benchmark::State& state) {
@@ -108,8 +109,7 @@ void BM_DrainHistory100k(benchmark::State& state) {
         clock.start();
         link.WriteBytes(command.data(), static_cast<int>(command.size()));
         while (got < bytes && clock.elapsed() < 600000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        g_drainSeconds = clock.nsecsElapsed() / 1e9;
-        state.SetIterationTime(g_drainSeconds);
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes * state.iterations()));
 }
@@ -131,7 +131,6 @@ void BM_UnpacedDownload100k(benchmark::State& state) {
     const double seconds = total / static_cast<double>(state.iterations());
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes * state.iterations()));
     state.counters["MB_per_s"] = bytes / seconds / 1e6;
-    if (g_drainSeconds > 0) state.counters["ratio_to_drain"] = seconds / g_drainSeconds;
 }
 BENCHMARK(BM_UnpacedDownload100k)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -207,8 +206,10 @@ BENCHMARK(BM_BitErrors)
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return sondara::bench::RunWithRatios(
+        argc, argv,
+        {
+            {"paced download of 500 records / line time", "BM_PacedDownload500:ratio", "", 0},
+            {"unpaced download of 100,000 records / drain", "BM_UnpacedDownload100k", "BM_DrainHistory100k", 0},
+        });
 }

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "bench_ratios.h"
 #include "ui/drillsite/site_views.h"
 
 namespace {
@@ -75,3 +76,10 @@ BENCHMARK(BM_SitePolylineBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_SiteView)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+std::vector<sondara::bench::BenchRatio> PaintingRatios() {
+    return {
+        {"drill site plan / polylines", "BM_SiteView/0", "BM_SitePolylineBaseline/0", 3.0},
+        {"drill site 3D / polylines", "BM_SiteView/1", "BM_SitePolylineBaseline/1", 3.0},
+    };
+}

@@ -4,18 +4,29 @@
 // bytes to a new file (with and without fsync, since the save flushes its temporary
 // file before renaming it over the target).
 //
+// Opening a raw download (the probe samples and rod keys of a 40-hole run, no holes:
+// the open assembles and computes them) against opening the same survey saved with
+// its holes.
+//
+// The Excel export of 200,000 stations against libxlsxwriter writing the very same
+// cells by itself (the floor any export with that library has), and against the
+// survey data file of the same stations.
+//
 // Memory: the JSON import of a 200,000-record survey and the Excel export of
 // 1,000,000 stations each run in a child process whose peak resident size above
-// its start is the counter "peak_MB"; "ratio" sets it against the JSON file's size,
-// and the Excel export's time stands beside BM_SaveStations, the survey data file
-// of the same stations.
+// its start is the counter "peak_MB"; "ratio" sets it against the JSON file's size.
+//
+// The ratios are printed at the end, from the medians of the repetitions.
 
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xlsxwriter.h>
 
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 
 #include <cstdio>
@@ -23,9 +34,14 @@
 #include <memory>
 #include <string>
 
+#include "bench_ratios.h"
+#include "core/station_columns.h"
+#include "core/survey_pipeline.h"
+#include "core/text.h"
 #include "io/excel_export.h"
 #include "io/json_import.h"
 #include "io/survey_file.h"
+#include "sim_stream.h"
 
 namespace {
 
@@ -210,37 +226,44 @@ void BM_JsonImportMemory(benchmark::State& state) {
     state.counters["ratio"] = peak / fileMb;
 }
 
-// 1,000,000 stations in 10 holes, as computed holes hold them.
-const SurveyStore& StationSurvey() {
-    static const SurveyStore store = [] {
-        SurveyStore s;
-        for (int h = 0; h < 10; ++h) {
-            HoleSurvey hole;
-            hole.name = u"K" + std::u16string(1, char16_t(u'0' + h));
-            hole.gi = 4.5f;
-            hole.dPos = 49.5f;
-            hole.records.resize(100000);
-            for (int i = 0; i < 100000; ++i) {
-                ProbeRecord& r = hole.records[i];
-                r.flag = kSampled | kStation;
-                r.depth = 1.5f * i;
-                r.inc = 3.0f + (i % 100) * 0.01f;
-                r.azi = 45.0f + (i % 360) * 0.5f;
-                r.time = {45352.0 + i / 1440.0, kTimeValid};
-                r.x = 0.9f * i;
-                r.y = 1.1f * i;
-                r.z = -0.05f * i;
-                r.dy = 0.01f * (i % 77);
-                r.dz = -0.02f * (i % 33);
-            }
-            s.m_holes.push_back(std::move(hole));
+// Stations in 10 holes, as computed holes hold them.
+SurveyStore MakeStationSurvey(int perHole) {
+    SurveyStore s;
+    for (int h = 0; h < 10; ++h) {
+        HoleSurvey hole;
+        hole.name = u"K" + std::u16string(1, char16_t(u'0' + h));
+        hole.gi = 4.5f;
+        hole.dPos = 49.5f;
+        hole.records.resize(perHole);
+        for (int i = 0; i < perHole; ++i) {
+            ProbeRecord& r = hole.records[i];
+            r.flag = kSampled | kStation;
+            r.depth = 1.5f * i;
+            r.inc = 3.0f + (i % 100) * 0.01f;
+            r.azi = 45.0f + (i % 360) * 0.5f;
+            r.time = {45352.0 + i / 1440.0, kTimeValid};
+            r.x = 0.9f * i;
+            r.y = 1.1f * i;
+            r.z = -0.05f * i;
+            r.dy = 0.01f * (i % 77);
+            r.dz = -0.02f * (i % 33);
         }
-        return s;
-    }();
+        s.m_holes.push_back(std::move(hole));
+    }
+    return s;
+}
+
+const SurveyStore& StationSurvey() {
+    static const SurveyStore store = MakeStationSurvey(100000);
     return store;
 }
 
-void BM_ExcelExport(benchmark::State& state) {
+const SurveyStore& TimedStationSurvey() {
+    static const SurveyStore store = MakeStationSurvey(20000);
+    return store;
+}
+
+void BM_ExcelExportMemory(benchmark::State& state) {
     const SurveyStore& store = StationSurvey();
     const std::string path = ScratchPath("stations.xlsx");
     const double surveyMb = SurveyFileBytes(store).size() / (1024.0 * 1024.0);
@@ -255,8 +278,99 @@ void BM_ExcelExport(benchmark::State& state) {
     state.counters["limit_MB"] = 3 * surveyMb + 60;
 }
 
+void BM_ExcelExport(benchmark::State& state) {
+    const SurveyStore& store = TimedStationSurvey();
+    const std::string path = ScratchPath("timed.xlsx");
+    for (auto _ : state) {
+        if (!ExportExcel(store, path).ok()) state.SkipWithError("export failed");
+    }
+    std::filesystem::remove(path);
+}
+
+// The cells of the export, worked out beforehand: libxlsxwriter alone writes them.
+struct PlainSheet {
+    std::string name;
+    std::vector<std::string> times;  // one per row
+    std::vector<double> numbers;     // the numeric cells of each row in turn, NaN for a blank
+};
+
+std::vector<PlainSheet> PlainCells(const SurveyStore& store) {
+    std::vector<PlainSheet> sheets;
+    for (const HoleSurvey& h : store.m_holes) {
+        PlainSheet sheet{Utf16ToUtf8(h.name), {}, {}};
+        int row = 0;
+        for (const ProbeRecord& r : h.records) {
+            if ((r.flag & kStation) == 0) continue;
+            sheet.numbers.push_back(row++);
+            for (std::size_t col = 2; col < HoleColumnTitles().size(); ++col) {
+                const StationQuantity q = HoleSheetQuantities()[col - 2];
+                if (ColumnOf(q).decimals == kTextQuantity)
+                    sheet.times.push_back(StationText(q, r, h.gi));
+                else
+                    sheet.numbers.push_back(StationValue(q, r, h.gi));
+            }
+        }
+        sheets.push_back(std::move(sheet));
+    }
+    return sheets;
+}
+
+void BM_ExcelLibraryAlone(benchmark::State& state) {
+    const std::vector<PlainSheet> sheets = PlainCells(TimedStationSurvey());
+    const std::string path = ScratchPath("plain.xlsx");
+    const std::string tmpdir = std::filesystem::temp_directory_path().string();
+    const auto& titles = HoleColumnTitles();
+    for (auto _ : state) {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        options.tmpdir = const_cast<char*>(tmpdir.c_str());
+        lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
+        std::array<lxw_format*, 5> formats{};
+        const char* codes[] = {"0", "0.0", "0.00", "0.000", "0.0000"};
+        for (std::size_t d = 0; d < formats.size(); ++d) {
+            formats[d] = workbook_add_format(book);
+            format_set_num_format(formats[d], codes[d]);
+        }
+        std::vector<lxw_format*> columnFormat(titles.size(), nullptr);
+        columnFormat[1] = formats[0];
+        for (std::size_t col = 2; col < titles.size(); ++col) {
+            const int decimals = ColumnOf(HoleSheetQuantities()[col - 2]).decimals;
+            if (decimals != kTextQuantity) columnFormat[col] = formats[static_cast<std::size_t>(decimals)];
+        }
+        for (const PlainSheet& s : sheets) {
+            lxw_worksheet* sheet = workbook_add_worksheet(book, s.name.c_str());
+            for (std::size_t col = 0; col < titles.size(); ++col)
+                worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(col), titles[col].c_str(), nullptr);
+            const double* number = s.numbers.data();
+            for (std::size_t row = 0; row < s.times.size(); ++row) {
+                const lxw_row_t at = static_cast<lxw_row_t>(row + 1);
+                worksheet_write_string(sheet, at, 0, "是", nullptr);
+                for (std::size_t col = 1; col < titles.size(); ++col) {
+                    if (columnFormat[col] == nullptr) {
+                        worksheet_write_string(sheet, at, static_cast<lxw_col_t>(col), s.times[row].c_str(), nullptr);
+                    } else {
+                        const double v = *number++;
+                        if (!std::isnan(v))
+                            worksheet_write_number(sheet, at, static_cast<lxw_col_t>(col), v, columnFormat[col]);
+                    }
+                }
+            }
+        }
+        lxw_worksheet* params = workbook_add_worksheet(book, kParamsSheetName);
+        for (std::size_t col = 0; col < ParamsColumnTitles().size(); ++col)
+            worksheet_write_string(params, 0, static_cast<lxw_col_t>(col), ParamsColumnTitles()[col].c_str(), nullptr);
+        for (std::size_t i = 0; i < sheets.size(); ++i) {
+            worksheet_write_string(params, static_cast<lxw_row_t>(i + 1), 0, sheets[i].name.c_str(), nullptr);
+            for (lxw_col_t col = 1; col < 6; ++col)
+                worksheet_write_number(params, static_cast<lxw_row_t>(i + 1), col, 1.5, formats[3]);
+        }
+        if (workbook_close(book) != LXW_NO_ERROR) state.SkipWithError("library failed");
+    }
+    std::filesystem::remove(path);
+}
+
 void BM_SaveStations(benchmark::State& state) {
-    const SurveyStore& store = StationSurvey();
+    const SurveyStore& store = TimedStationSurvey();
     const std::string path = ScratchPath("stations.bhx");
     for (auto _ : state) {
         if (!SaveSurveyFile(store, path)) state.SkipWithError("save failed");
@@ -264,13 +378,72 @@ void BM_SaveStations(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 
+// ---- Opening a raw download against opening it assembled -------------------------
+
+// A run of 40 holes of 100 rods, one probe sample every 2 s: about 227,000 samples
+// and 4,000 rod keys, with parameters for every hole. `assembled`: saved with its
+// holes computed; otherwise as the download left it.
+const std::string& RunFile(bool assembled) {
+    static const auto make = [](bool withHoles, const char* name) {
+        sim::StreamOptions o;
+        o.holes = 40;
+        o.rodsPerHole = 100;
+        const sim::StreamSurvey run = sim::GenerateStreamSurvey(o);
+        SurveyStore s;
+        s.m_probeRecords = run.records.probe;
+        s.m_syncRecords = run.records.sync;
+        s.m_holeParams.resize(o.holes + 1);
+        for (HoleParams& p : s.m_holeParams) {
+            p.name.assign(1, u'K');
+            p.pbLen = 1.5f;
+        }
+        if (withHoles) Recompute(s, SurveyChange::Loaded);
+        static std::vector<std::unique_ptr<ScratchFile>> files;
+        files.push_back(std::make_unique<ScratchFile>(ScratchFile{ScratchPath(name)}));
+        if (!SaveSurveyFile(s, files.back()->path)) std::fprintf(stderr, "cannot save %s\n", name);
+        return files.back()->path;
+    };
+    static const std::string raw = make(false, "raw-run.bhx");
+    static const std::string withHoles = make(true, "assembled-run.bhx");
+    return assembled ? withHoles : raw;
+}
+
+// Argument 0: the raw download; 1: the same survey with its holes.
+void BM_OpenRun(benchmark::State& state) {
+    const std::string& path = RunFile(state.range(0) != 0);
+    std::size_t holes = 0;
+    for (auto _ : state) {
+        SurveyStore store;
+        if (!OpenSurveyFiles(store, {path}).ok()) state.SkipWithError("open failed");
+        holes = store.m_holes.size();
+        benchmark::DoNotOptimize(store.m_holes.data());
+    }
+    state.counters["holes"] = static_cast<double>(holes);
+}
+
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadSurveyFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainWriteSynced)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveSurveyFile)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_JsonImportMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_JsonImportMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(1);
+BENCHMARK(BM_OpenRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveStations)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExcelLibraryAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ExcelExport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ExcelExportMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(1);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    return sondara::bench::RunWithRatios(
+        argc, argv,
+        {
+            {"load / plain read", "BM_LoadSurveyFile", "BM_PlainRead", 0},
+            {"save / plain synced write", "BM_SaveSurveyFile", "BM_PlainWriteSynced", 0},
+            {"open raw download / open assembled", "BM_OpenRun/0", "BM_OpenRun/1", 1.2},
+            {"Excel export / libxlsxwriter alone", "BM_ExcelExport", "BM_ExcelLibraryAlone", 1.2},
+            {"Excel export / survey file save", "BM_ExcelExport", "BM_SaveStations", 0},
+            {"JSON import peak memory / file size", "BM_JsonImportMemory:ratio", "", 0},
+        });
+}

@@ -11,6 +11,7 @@
 #include <clocale>
 #include <cstdlib>
 
+#include "bench_ratios.h"
 #include "io/survey_file.h"
 #include "tests/support/recorded_messages.h"
 #include "ui/common/document.h"
@@ -63,8 +64,12 @@ const std::string& SurveyPath() {
 
 void BM_LoadFileWithoutWindow(benchmark::State& state) {
     const std::string& path = SurveyPath();
-    sondara::SurveyStore store;  // one store, emptied by every open, as the window's is
+    sondara::SurveyStore store;
     for (auto _ : state) {
+        // What the window holds while it opens: the survey open before stays alive
+        // (to come back to should the file be refused) until the new one has loaded.
+        const sondara::SurveyStore previous = std::move(store);
+        store = sondara::SurveyStore{};
         if (!sondara::OpenSurveyFiles(store, {path})) state.SkipWithError("load failed");
         benchmark::DoNotOptimize(store.m_holes.data());
     }
@@ -93,8 +98,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     sondara::RecordedMessages quiet;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return sondara::bench::RunWithRatios(argc, argv,
+                                         {{"open in the window and paint / load alone", "BM_OpenFileAndShowFirstScreen",
+                                           "BM_LoadFileWithoutWindow", 0}});
 }

@@ -1,11 +1,14 @@
 // Painting cost of the two drawings for a long hole, against a plain polyline through
-// the same screen points drawn in the same run (report the ratio, not the time).
+// the same screen points drawn in the same run (report the ratio, not the time); and
+// the deviation charts of a 2,000-station hole by themselves, which must paint within
+// 8 ms.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 #include <QPainter>
 #include <cmath>
 
+#include "bench_ratios.h"
 #include "core/records.h"
 #include "ui/plots/deviation_chart.h"
 #include "ui/plots/deviation_geometry.h"
@@ -20,11 +23,11 @@ const QRect kClient(0, 0, 800, 800);
 // Stations 1.5 m apart (30 km of hole: a long polyline, and the label step widens to
 // keep its labels apart) or
 // squeezed into `spacing` metres each, which leaves the stations' own cost.
-sondara::HoleSurvey LongHole(float spacing) {
+sondara::HoleSurvey LongHole(float spacing, int stations = kStations) {
     sondara::HoleSurvey h;
     h.name = u"B1";
     h.dDip = 2;
-    for (int i = 0; i < kStations; ++i) {
+    for (int i = 0; i < stations; ++i) {
         sondara::ProbeRecord r;
         r.flag = sondara::kSampled | sondara::kStation;
         r.depth = spacing * i;
@@ -97,6 +100,12 @@ void BM_DeviationCurves(benchmark::State& state) {
     PaintLoop(state, [](QPainter& p) { DrawDeviationCurves(p, kClient, Hole()); });
 }
 
+// 2,000 stations 1.5 m apart: 3 km of hole, about 2.5 stations to a pixel of depth.
+void BM_DeviationCurves2000(benchmark::State& state) {
+    static const sondara::HoleSurvey hole = LongHole(1.5f, 2000);
+    PaintLoop(state, [](QPainter& p) { DrawDeviationCurves(p, kClient, hole); });
+}
+
 void BM_DeviationPolylineBaseline(benchmark::State& state) {
     const QPolygon points = DeviationPoints();
     PaintLoop(state, [&](QPainter& p) {
@@ -109,5 +118,15 @@ BENCHMARK(BM_TrajectoryPolylineBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMilli
 BENCHMARK(BM_Trajectory3D)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeviationPolylineBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeviationCurves)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeviationCurves2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+std::vector<sondara::bench::BenchRatio> PaintingRatios() {
+    return {
+        {"3D drawing, 30 km / polyline", "BM_Trajectory3D/0", "BM_TrajectoryPolylineBaseline/0", 0},
+        {"3D drawing, 600 m / polyline", "BM_Trajectory3D/1", "BM_TrajectoryPolylineBaseline/1", 0},
+        {"deviation charts, 20,000 stations / polylines", "BM_DeviationCurves", "BM_DeviationPolylineBaseline", 0},
+        {"deviation charts, 2,000 stations", "BM_DeviationCurves2000", "", 8.0},
+    };
+}

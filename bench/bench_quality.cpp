@@ -6,9 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
-#include <string>
 
+#include "bench_ratios.h"
 #include "core/assembly.h"
 #include "core/quality/survey_quality.h"
 #include "core/survey_pipeline.h"
@@ -101,32 +100,13 @@ void BM_StationChecks(benchmark::State& state) {
 }
 BENCHMARK(BM_StationChecks)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration for the closing ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) seconds_[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double assembly = seconds_["BM_AssembleHoles"], checks = seconds_["BM_QualityChecks"];
-        if (assembly > 0 && checks > 0) std::printf("quality checks / assembly: %.2f\n", checks / assembly);
-        const double passes = seconds_["BM_DepthAndTrajectoryPasses"], stations = seconds_["BM_StationChecks"];
-        if (passes > 0 && stations > 0)
-            std::printf("checks of 250,000 stations / depth and trajectory passes: %.2f\n", stations / passes);
-    }
-
-private:
-    std::map<std::string, double> seconds_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return sondara::bench::RunWithRatios(argc, argv,
+                                         {
+                                             {"quality checks / assembly", "BM_QualityChecks", "BM_AssembleHoles", 2.0},
+                                             {"checks of 250,000 stations / depth and trajectory passes",
+                                              "BM_StationChecks", "BM_DepthAndTrajectoryPasses", 0},
+                                         });
 }

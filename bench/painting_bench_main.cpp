@@ -4,14 +4,15 @@
 
 #include <QApplication>
 
+#include "bench_ratios.h"
 #include "ui/common/fonts.h"
+
+// Each painting benchmark program names its ratios.
+std::vector<sondara::bench::BenchRatio> PaintingRatios();
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     InstallFontSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return sondara::bench::RunWithRatios(argc, argv, PaintingRatios());
 }

@@ -13,6 +13,10 @@ namespace {
 
 constexpr double kWindowMs = kPairingWindowSeconds * 1000.0;
 constexpr double kAheadMs = 500.0;
+constexpr double kMsPerDay = 86400000.0;
+constexpr double kEdgeDays = 1.0 / kMsPerDay;
+// Dates within a million days of the epoch are exact to far better than a millisecond.
+constexpr double kPlainDaysLimit = 1e6;
 
 // How much older the synchronizer record is than the sample, in whole milliseconds.
 // For a fixed sample it never grows as the synchronizer time grows.
@@ -31,30 +35,46 @@ namespace detail {
 int BuildHoles(SurveyStore& store, const FindPair& findPair) {
     store.m_holes.clear();
     if (store.m_probeRecords.empty()) return 0;
+    const std::vector<ProbeRecord>& probes = store.m_probeRecords;
 
-    HoleSurvey current;
+    // First where each sample pairs and where the holes start, so that every hole is
+    // allocated once at its final size.
+    constexpr int kSkipped = -2;  // an invalid time: the sample is left out
+    std::vector<int> pairOf(probes.size(), -1);
+    std::vector<std::size_t> holeSizes(1, 0);
     int holeNumber = 0;
     int previousHoleNumber = 0;
-    for (const ProbeRecord& probe : store.m_probeRecords) {
-        if (probe.time.status == kTimeInvalid) continue;
-        ProbeRecord r = probe;
-        const int j = findPair(probe);
+    for (std::size_t i = 0; i < probes.size(); ++i) {
+        if (probes[i].time.status == kTimeInvalid) {
+            pairOf[i] = kSkipped;
+            continue;
+        }
+        const int j = findPair(probes[i]);
+        pairOf[i] = j;
+        if (j >= 0) holeNumber = store.m_syncRecords[j].hole;
+        if (StartsNextHole(previousHoleNumber, holeNumber)) holeSizes.push_back(0);
+        ++holeSizes.back();
+        previousHoleNumber = holeNumber;
+    }
+
+    store.m_holes.resize(holeSizes.size());
+    for (std::size_t h = 0; h < holeSizes.size(); ++h) store.m_holes[h].records.reserve(holeSizes[h]);
+    std::size_t hole = 0;
+    for (std::size_t i = 0; i < probes.size(); ++i) {
+        const int j = pairOf[i];
+        if (j == kSkipped) continue;
+        while (store.m_holes[hole].records.size() == holeSizes[hole]) ++hole;
+        ProbeRecord r = probes[i];
         if (j >= 0) {
             const SyncRecord& s = store.m_syncRecords[j];
             r.flag = s.flag;
             r.time = s.time;
             r.mark = s.mark;
-            holeNumber = s.hole;
         }
-        if (StartsNextHole(previousHoleNumber, holeNumber)) {
-            store.m_holes.push_back(std::move(current));
-            current = HoleSurvey{};
-        }
-        r.idx = static_cast<int>(current.records.size());
-        current.records.push_back(r);
-        previousHoleNumber = holeNumber;
+        std::vector<ProbeRecord>& records = store.m_holes[hole].records;
+        r.idx = static_cast<int>(records.size());
+        records.push_back(r);
     }
-    store.m_holes.push_back(std::move(current));
     return 1;
 }
 
@@ -101,6 +121,7 @@ int AssembleHoles(SurveyStore& store) {
 
     // Only valid, finite synchronizer times can ever pair; order them by time.
     std::vector<int> byTime;
+    byTime.reserve(sync.size());
     for (int j = 0; j < static_cast<int>(sync.size()); ++j) {
         if (UsableTime(sync[j].time)) byTime.push_back(j);
     }
@@ -108,19 +129,60 @@ int AssembleHoles(SurveyStore& store) {
     for (int j : byTime) days[j] = OleDateToLinearDays(sync[j].time.dt);
     std::stable_sort(byTime.begin(), byTime.end(), [&](int a, int b) { return days[a] < days[b]; });
     std::vector<std::size_t> positionOf(sync.size());
-    for (std::size_t p = 0; p < byTime.size(); ++p) positionOf[byTime[p]] = p;
+    std::vector<double> sortedDays(byTime.size());
+    for (std::size_t p = 0; p < byTime.size(); ++p) {
+        positionOf[byTime[p]] = p;
+        sortedDays[p] = days[byTime[p]];
+    }
+    const std::size_t n = sortedDays.size();
 
     EarliestIndexTree tree(byTime);
     std::size_t scanStart = 0;  // records before it are passed over for good
+    // Samples mostly come in time order: the run of the previous sample is where the
+    // search for the next starts.
+    double lastProbeDays = -std::numeric_limits<double>::infinity();
+    std::size_t lo = 0, hi = 0;
     return detail::BuildHoles(store, [&](const ProbeRecord& probe) {
         if (!UsableTime(probe.time)) return -1;
         // The age falls as the synchronizer time rises, so the records inside the window
         // are one run of the time order: after those too old, before those too young.
+        // The window's edges in days, worked out once for the sample, find that run
+        // among plain numbers; the age in whole milliseconds then settles the records
+        // right at an edge, so that the run is exactly the one the age gives.
         const double probeDays = OleDateToLinearDays(probe.time.dt);
-        auto tooOld = [&](int j) { return AgeMilliseconds(days[j], probeDays) >= kWindowMs; };
-        auto notTooYoung = [&](int j) { return AgeMilliseconds(days[j], probeDays) > -kAheadMs; };
-        const auto lo = std::partition_point(byTime.begin(), byTime.end(), tooOld) - byTime.begin();
-        const auto hi = std::partition_point(byTime.begin() + lo, byTime.end(), notTooYoung) - byTime.begin();
+        const double oldestDays = probeDays - kWindowMs / kMsPerDay;
+        const double youngestDays = probeDays + kAheadMs / kMsPerDay;
+        // Further than this from an edge, a record's side of it needs no rounding (a
+        // millisecond, far above the rounding error of dates of any real clock).
+        const bool nearEdgeOnly = std::abs(probeDays) < kPlainDaysLimit;
+        auto tooOld = [&](std::size_t p) {
+            if (nearEdgeOnly && sortedDays[p] < oldestDays - kEdgeDays) return true;
+            if (nearEdgeOnly && sortedDays[p] > oldestDays + kEdgeDays) return false;
+            return AgeMilliseconds(sortedDays[p], probeDays) >= kWindowMs;
+        };
+        auto tooYoung = [&](std::size_t p) {
+            if (nearEdgeOnly && sortedDays[p] < youngestDays - kEdgeDays) return false;
+            if (nearEdgeOnly && sortedDays[p] > youngestDays + kEdgeDays) return true;
+            return AgeMilliseconds(sortedDays[p], probeDays) <= -kAheadMs;
+        };
+        // The first position from `from` on whose time is not below `bound`: a few
+        // steps, and a binary search when the bound lies further on.
+        auto seek = [&](std::size_t from, double bound) {
+            for (int step = 0; step < 8 && from < n; ++step, ++from) {
+                if (!(sortedDays[from] < bound)) return from;
+            }
+            return static_cast<std::size_t>(
+                std::lower_bound(sortedDays.begin() + static_cast<std::ptrdiff_t>(from), sortedDays.end(), bound) -
+                sortedDays.begin());
+        };
+        const bool forward = probeDays >= lastProbeDays;
+        lo = seek(forward ? lo : 0, oldestDays);
+        while (lo > 0 && !tooOld(lo - 1)) --lo;
+        while (lo < n && tooOld(lo)) ++lo;
+        hi = seek(forward && hi >= lo ? hi : lo, youngestDays);
+        while (hi > lo && tooYoung(hi - 1)) --hi;
+        while (hi < n && !tooYoung(hi)) ++hi;
+        lastProbeDays = probeDays;
         const int j = tree.Minimum(lo, hi);
         if (j == EarliestIndexTree::kNone) return -1;
         for (; scanStart <= static_cast<std::size_t>(j); ++scanStart) {

@@ -21,7 +21,7 @@ constexpr std::size_t kMaxSheetUnits = 31;  // Excel counts UTF-16 units
 constexpr lxw_row_t kMaxRows = 1048576;
 
 // A hole sheet: "有效" and the row counter "序号", then these station quantities.
-std::vector<StationQuantity> HoleSheetQuantities() {
+std::vector<StationQuantity> MakeHoleSheetQuantities() {
     std::vector<StationQuantity> quantities = {
         StationQuantity::Depth,       StationQuantity::TrueAzimuth,  StationQuantity::Inclination,
         StationQuantity::MagneticDip, StationQuantity::TotalGravity, StationQuantity::TotalField,
@@ -31,15 +31,12 @@ std::vector<StationQuantity> HoleSheetQuantities() {
     return quantities;
 }
 
-const std::vector<StationQuantity> kHoleSheetQuantities = HoleSheetQuantities();
+const std::vector<StationQuantity> kHoleSheetQuantities = MakeHoleSheetQuantities();
 
 const std::vector<std::string> kParamColumns = {"钻孔名称", "钻杆长度",   "西磁偏角",
                                                 "设计倾角", "设计真方位", "初始孔深"};
 
-// How each column's cells are written: text, or a number shown with that many
-// decimals (the decimals of its exported text).
 constexpr int kText = kTextQuantity;
-const std::vector<int> kParamColumnDecimals = {kText, 3, 3, 3, 3, 3};
 
 std::vector<std::string> MakeHoleColumnTitles() {
     std::vector<std::string> titles = {"有效", "序号"};
@@ -47,14 +44,7 @@ std::vector<std::string> MakeHoleColumnTitles() {
     return titles;
 }
 
-std::vector<int> MakeHoleColumnDecimals() {
-    std::vector<int> decimals = {kText, 0};
-    for (StationQuantity q : kHoleSheetQuantities) decimals.push_back(ColumnOf(q).decimals);
-    return decimals;
-}
-
 const std::vector<std::string> kHoleColumns = MakeHoleColumnTitles();
-const std::vector<int> kHoleColumnDecimals = MakeHoleColumnDecimals();
 
 std::string AsciiLower(std::string s) {
     for (char& c : s) {
@@ -110,46 +100,105 @@ private:
     std::array<lxw_format*, 5> formats_{};
 };
 
-// One cell: the number its text shows (so the cell shows that very text), a blank
-// for an undefined value, or the text itself where it is no finite number.
-lxw_error WriteCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const std::string& text, int decimals,
-                    const NumberFormats& formats) {
-    if (decimals != kText) {
-        if (text.empty()) return LXW_NO_ERROR;
-        double value = 0;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (ec == std::errc() && end == text.data() + text.size() && std::isfinite(value)) {
-            return worksheet_write_number(sheet, row, col, value, formats.For(decimals));
-        }
-    }
+// A numeric cell: the value as the number its column's text shows, a blank where the
+// column leaves an undefined value blank, or the C library's text where the value is
+// no finite number.
+lxw_error WriteNumber(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, double value, int decimals,
+                      bool blankWhenUndefined, const NumberFormats& formats) {
+    if (std::isfinite(value))
+        return worksheet_write_number(sheet, row, col, CellNumber(value, decimals), formats.For(decimals));
+    if (blankWhenUndefined && std::isnan(value)) return LXW_NO_ERROR;
+    return worksheet_write_string(sheet, row, col, FixedText(value, decimals).c_str(), nullptr);
+}
+
+lxw_error WriteText(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const std::string& text) {
     return worksheet_write_string(sheet, row, col, CellText(text).c_str(), nullptr);
 }
 
 // Returns how many rows could not be written.
-int WriteRow(lxw_worksheet* sheet, lxw_row_t row, const std::vector<std::string>& texts,
-             const std::vector<int>& decimals, const NumberFormats& formats) {
-    for (std::size_t col = 0; col < texts.size(); ++col) {
-        if (WriteCell(sheet, row, static_cast<lxw_col_t>(col), texts[col], decimals[col], formats) != LXW_NO_ERROR) {
-            return 1;
-        }
+int WriteTitles(lxw_worksheet* sheet, const std::vector<std::string>& titles) {
+    for (std::size_t col = 0; col < titles.size(); ++col) {
+        if (WriteText(sheet, 0, static_cast<lxw_col_t>(col), titles[col]) != LXW_NO_ERROR) return 1;
     }
     return 0;
 }
 
-const std::vector<int> kHeaderDecimals(kHoleColumns.size(), kText);
+// How the station columns of a hole's sheet are written, worked out once per workbook.
+struct StationCell {
+    StationQuantity quantity;
+    int decimals;  // or kText
+    bool blankWhenUndefined;
+};
+
+std::vector<StationCell> StationCells() {
+    std::vector<StationCell> cells;
+    for (StationQuantity q : kHoleSheetQuantities) {
+        const StationColumn& c = ColumnOf(q);
+        cells.push_back({q, c.decimals, c.blankWhenUndefined});
+    }
+    return cells;
+}
+
+const std::vector<StationCell> kStationCells = StationCells();
+
+// Returns how many rows could not be written (0 or 1).
+int WriteStationRow(lxw_worksheet* sheet, lxw_row_t at, const HoleSurvey& h, const ProbeRecord& r, int row,
+                    const NumberFormats& formats) {
+    int failed = WriteText(sheet, at, 0, "是") != LXW_NO_ERROR;
+    failed |= worksheet_write_number(sheet, at, 1, row, formats.For(0)) != LXW_NO_ERROR;
+    lxw_col_t col = 2;
+    for (const StationCell& c : kStationCells) {
+        const lxw_error err = c.decimals == kText ? WriteText(sheet, at, col, StationText(c.quantity, r, h.gi))
+                                                  : WriteNumber(sheet, at, col, StationValue(c.quantity, r, h.gi),
+                                                                c.decimals, c.blankWhenUndefined, formats);
+        failed |= err != LXW_NO_ERROR;
+        ++col;
+    }
+    return failed;
+}
+
+// Returns how many rows could not be written (0 or 1).
+int WriteParamsRow(lxw_worksheet* sheet, lxw_row_t at, const HoleSurvey& h, const NumberFormats& formats) {
+    int failed = WriteText(sheet, at, 0, Utf16ToUtf8(h.name)) != LXW_NO_ERROR;
+    const double values[] = {h.pbLen, h.gi, h.dDip, DesignTrueAzimuth(h), h.x0};
+    lxw_col_t col = 1;
+    for (double value : values) {
+        failed |= WriteNumber(sheet, at, col++, value, 3, false, formats) != LXW_NO_ERROR;
+    }
+    return failed;
+}
 
 void NoteLostRows(FileResult& result, const std::string& sheetName, int lost) {
     if (lost > 0) result.Note({FileProblemKind::RowsLost, {}, {}, sheetName, static_cast<std::uint64_t>(lost)});
 }
 
+// Tells the progress every so many stations; false when it asks to stop.
+class ProgressTicker {
+public:
+    static constexpr std::uint64_t kStep = 4096;
+    ProgressTicker(const ExportProgress& progress, std::uint64_t total) : progress_(progress), total_(total) {}
+    bool Station() {
+        ++done_;
+        return !progress_ || done_ % kStep != 0 || progress_(done_, total_);
+    }
+    bool End() const { return !progress_ || progress_(done_, total_); }
+
+private:
+    const ExportProgress& progress_;
+    std::uint64_t total_;
+    std::uint64_t done_ = 0;
+};
+
+constexpr char kCancelled[] = "cancelled";
+
 std::string WriteHoleSheet(lxw_workbook* book, const HoleSurvey& h, SheetNames& names, const NumberFormats& formats,
-                           FileResult& result) {
+                           ProgressTicker& ticker, FileResult& result) {
     const std::string wanted = Utf16ToUtf8(h.name);
     const std::string name = names.Take(h.name);
     if (name != wanted) result.Note({FileProblemKind::SheetRenamed, {}, wanted, name});
     lxw_worksheet* sheet = workbook_add_worksheet(book, name.c_str());
     if (sheet == nullptr) return "worksheet " + name + " cannot be created";
-    WriteRow(sheet, 0, kHoleColumns, kHeaderDecimals, formats);
+    WriteTitles(sheet, kHoleColumns);
     int row = 0;
     int lost = 0;
     for (const ProbeRecord& r : h.records) {
@@ -157,15 +206,25 @@ std::string WriteHoleSheet(lxw_workbook* book, const HoleSurvey& h, SheetNames& 
         if (static_cast<lxw_row_t>(row) + 1 >= kMaxRows)
             ++lost;
         else
-            lost +=
-                WriteRow(sheet, static_cast<lxw_row_t>(row) + 1, HoleRowTexts(h, r, row), kHoleColumnDecimals, formats);
+            lost += WriteStationRow(sheet, static_cast<lxw_row_t>(row) + 1, h, r, row, formats);
         ++row;
+        if (!ticker.Station()) return kCancelled;
     }
     NoteLostRows(result, name, lost);
     return {};
 }
 
-std::string WriteWorkbook(const SurveyStore& store, const std::string& file, FileResult& result) {
+std::uint64_t CountExportedStations(const SurveyStore& store) {
+    std::uint64_t total = 0;
+    for (const HoleSurvey& h : store.m_holes) {
+        if (h.name.empty()) continue;
+        for (const ProbeRecord& r : h.records) total += (r.flag & kStation) != 0;
+    }
+    return total;
+}
+
+std::string WriteWorkbook(const SurveyStore& store, const std::string& file, const ExportProgress& progress,
+                          FileResult& result) {
     // Rows go to temporary files beside the workbook (not to a /tmp that may live
     // in memory); the library removes them as it creates them.
     std::string tmpdir = std::filesystem::path(file).parent_path().string();
@@ -177,25 +236,29 @@ std::string WriteWorkbook(const SurveyStore& store, const std::string& file, Fil
     if (wb.book == nullptr) return "the workbook cannot be created";
     const NumberFormats formats(wb.book);
     SheetNames names;
+    ProgressTicker ticker(progress, progress ? CountExportedStations(store) : 0);
     for (const HoleSurvey& h : store.m_holes) {
         if (h.name.empty()) continue;
-        std::string problem = WriteHoleSheet(wb.book, h, names, formats, result);
+        std::string problem = WriteHoleSheet(wb.book, h, names, formats, ticker, result);
         if (!problem.empty()) return problem;
     }
     lxw_worksheet* params = workbook_add_worksheet(wb.book, kParamsSheetName);
     if (params == nullptr) return "worksheet 初始参数 cannot be created";
-    WriteRow(params, 0, kParamColumns, kHeaderDecimals, formats);
+    WriteTitles(params, kParamColumns);
     int lost = 0;
     for (std::size_t i = 0; i < store.m_holes.size(); ++i) {
         if (i + 1 >= kMaxRows)
             ++lost;
         else
-            lost += WriteRow(params, static_cast<lxw_row_t>(i + 1), ParamsRowTexts(store.m_holes[i]),
-                             kParamColumnDecimals, formats);
+            lost += WriteParamsRow(params, static_cast<lxw_row_t>(i + 1), store.m_holes[i], formats);
     }
     NoteLostRows(result, kParamsSheetName, lost);
+    // Every row is written; compressing them into the workbook takes a while yet, and a
+    // stop asked for meanwhile still leaves no workbook.
+    if (!ticker.End()) return kCancelled;
     const lxw_error err = wb.Close();
-    return err == LXW_NO_ERROR ? std::string() : std::string(lxw_strerror(err));
+    if (err != LXW_NO_ERROR) return lxw_strerror(err);
+    return ticker.End() ? std::string() : kCancelled;
 }
 
 }  // namespace
@@ -229,6 +292,7 @@ std::string SheetNames::Take(const std::u16string& holeName) {
 
 const std::vector<std::string>& HoleColumnTitles() { return kHoleColumns; }
 const std::vector<std::string>& ParamsColumnTitles() { return kParamColumns; }
+const std::vector<StationQuantity>& HoleSheetQuantities() { return kHoleSheetQuantities; }
 
 std::vector<std::string> HoleRowTexts(const HoleSurvey& h, const ProbeRecord& r, int row) {
     std::vector<std::string> texts = {"是", std::to_string(row)};
@@ -246,15 +310,36 @@ std::vector<std::string> ParamsRowTexts(const HoleSurvey& h) {
             FixedText(h.x0, 3)};
 }
 
-FileResult ExportExcel(const SurveyStore& store, const std::string& path) {
+double CellNumber(double value, int decimals) {
+    static constexpr double kScales[] = {1, 10, 100, 1000, 10000};
+    const double scale = kScales[decimals];
+    const double scaled = value * scale;
+    // The product is exact, or rounded by at most half a unit in its last place: off a
+    // half by more than that, it rounds to the whole number the exact product does.
+    const double offHalf = std::abs(scaled - std::floor(scaled) - 0.5);
+    const bool plain = std::abs(scaled) < 0x1p52 &&
+                       (offHalf > std::abs(scaled) * 0x1p-50 + 0x1p-60 || std::fma(value, scale, -scaled) == 0.0);
+    // Rounding half to even, as printf rounds an exact binary value.
+    if (plain) return std::nearbyint(scaled) / scale;
+    const std::string text = FixedText(value, decimals);
+    double number = value;
+    std::from_chars(text.data(), text.data() + text.size(), number);
+    return number;
+}
+
+FileResult ExportExcel(const SurveyStore& store, const std::string& path, const ExportProgress& progress) {
     FileResult result;
     if (auto refused = SaveTargetProblem(path)) {
         result.Fail(std::move(*refused));
         return result;
     }
-    const std::string problem = ReplaceFileAtomically(
-        path, [&store, &result](const std::string& temp) { return WriteWorkbook(store, temp, result); });
-    if (!problem.empty()) result.Fail({FileProblemKind::ExportFailed, path, problem});
+    const std::string problem = ReplaceFileAtomically(path, [&store, &progress, &result](const std::string& temp) {
+        return WriteWorkbook(store, temp, progress, result);
+    });
+    if (problem == kCancelled)
+        result.Fail({FileProblemKind::Cancelled, path});
+    else if (!problem.empty())
+        result.Fail({FileProblemKind::ExportFailed, path, problem});
     return result;
 }
 

@@ -9,12 +9,15 @@
 // Nothing here talks to the user: the outcome is a FileResult. The store is not
 // changed.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "core/records.h"
+#include "core/station_columns.h"
 #include "file_result.h"
 
 namespace sondara {
@@ -42,6 +45,9 @@ private:
 const std::vector<std::string>& HoleColumnTitles();
 const std::vector<std::string>& ParamsColumnTitles();
 
+// The station quantities of a hole's sheet, after its columns "有效" and "序号".
+const std::vector<StationQuantity>& HoleSheetQuantities();
+
 // The 18 texts of a hole row for station `r` of hole `h`, with row counter `row`:
 // what the cells show.
 std::vector<std::string> HoleRowTexts(const HoleSurvey& h, const ProbeRecord& r, int row);
@@ -49,13 +55,22 @@ std::vector<std::string> HoleRowTexts(const HoleSurvey& h, const ProbeRecord& r,
 // The 6 texts of the parameter row of hole `h`.
 std::vector<std::string> ParamsRowTexts(const HoleSurvey& h);
 
+// The number a numeric cell of a column with `decimals` decimals (0 to 4) holds for a
+// finite `value`: the one its text "%.{decimals}f" reads as, worked out without the text.
+double CellNumber(double value, int decimals);
+
+// Told that `done` of `total` stations are written; returns false to stop the export.
+// Called on the exporting thread now and then, with the total once every row is
+// written and once more when the workbook is complete.
+using ExportProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+
 // Writes the workbook to `path`, whatever its extension says (a name ending in .xls
 // gets an .xlsx workbook under that very name: no other file is touched). The old
 // workbook is replaced only once the new one is complete. A hole whose name could
 // not be a worksheet name has its rows on the sheet SheetNames gives (SheetRenamed,
 // once for it); rows beyond a sheet's limit are RowsLost. A workbook that could not
 // be written is ExportFailed (or ReadOnlyTarget, ForeignLink); the old file then
-// stays as it was.
-FileResult ExportExcel(const SurveyStore& store, const std::string& path);
+// stays as it was. An export `progress` stops is Cancelled and leaves no file either.
+FileResult ExportExcel(const SurveyStore& store, const std::string& path, const ExportProgress& progress = {});
 
 }  // namespace sondara

@@ -30,6 +30,7 @@ enum class FileProblemKind {
     NamesCut,            // cuts: names saved shortened to the file's 12 units; a notice
     NamesTooLong,        // file, cuts: names the file would shorten; nothing saved
     NamesCollide,        // file, cuts: shortening would give two holes one name; nothing saved
+    Cancelled,           // file: the user stopped the command; nothing written, nothing to tell
 };
 
 // Where in a survey data file the reader was when it found the damage.

@@ -5,14 +5,16 @@
 #include <string>
 
 #include "core/records.h"
+#include "excel_export.h"
 #include "file_result.h"
 #include "survey_file.h"
 
 namespace sondara {
 
 // A survey data file (SaveSurveyFile, with `longNames`) for .bhx, the Excel export
-// for .xlsx and .xls; any other name writes nothing (UnsupportedKind). Changes
-// nothing in the store.
-FileResult SaveAs(const SurveyStore& store, const std::string& path, LongNames longNames = LongNames::Refuse);
+// for .xlsx and .xls (telling `exportProgress`); any other name writes nothing
+// (UnsupportedKind). Changes nothing in the store.
+FileResult SaveAs(const SurveyStore& store, const std::string& path, LongNames longNames = LongNames::Refuse,
+                  const ExportProgress& exportProgress = {});
 
 }  // namespace sondara

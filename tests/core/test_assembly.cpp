@@ -203,5 +203,39 @@ TEST(Assembly, FastAssembly_EqualsTheReferenceScanAroundTheWindowEdges) {
     }
 }
 
+TEST(Assembly, FastAssembly_EqualsTheReferenceScanAtSubMillisecondEdgesOnAnyDate) {
+    // Records a fraction of a millisecond either side of where the age rounds across an
+    // edge, samples forwards and backwards in time, on dates near the epoch, today,
+    // before 1899 and so far away that a date no longer holds milliseconds.
+    const double edges[] = {-13.0, 0.5};
+    const double nudges[] = {-0.0006, -0.0005, -0.0004, -0.00001, 0.0, 0.00001, 0.0004, 0.0005, 0.0006};
+    const double bases[] = {0.0, test::kBaseDay, -700.25, 3.0e7, -3.0e7, 1.0e12};
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> pick(0, 8), order(0, 9);
+    for (double base : bases) {
+        for (int run = 0; run < 200; ++run) {
+            SurveyStore fast;
+            double sampleSeconds = 0;
+            for (int i = 0; i < 12; ++i) {
+                sampleSeconds += order(rng) == 0 ? -7.0 : 3.0;  // now and then back in time
+                ProbeRecord r = Probe(0);
+                r.time = {base + sampleSeconds / 86400.0, kTimeValid};
+                fast.m_probeRecords.push_back(r);
+                for (int k = 0; k < 2; ++k) {
+                    const double offset = edges[k] + nudges[pick(rng)];
+                    SyncRecord sync = Sync(0, 1 + i / 4);
+                    sync.time = {base + (sampleSeconds + offset) / 86400.0, kTimeValid};
+                    fast.m_syncRecords.push_back(sync);
+                }
+            }
+            SurveyStore reference = fast;
+            AssembleHoles(fast);
+            AssembleHolesReference(reference);
+            ExpectSameHoles(fast, reference);
+            if (HasFatalFailure() || HasNonfatalFailure()) FAIL() << "base " << base << ", run " << run;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace sondara

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include "core/number_text.h"
 #include "io/excel_export.h"
@@ -265,6 +269,105 @@ TEST(ExcelExport, FailedExport_KeepsTheOldWorkbook) {
     ASSERT_EQ(messages.messages().size(), 2u);
     EXPECT_EQ(messages.messages()[0].text.find(kExportFailedText), 0u);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"old.xlsx"});
+}
+
+// A cell holds the number its text shows, worked out without the text: every value
+// rounds to the decimal printf gives, halves of exact binary values to even.
+TEST(ExcelExport, CellNumber_IsTheNumberTheTextShows) {
+    const auto viaText = [](double value, int decimals) {
+        const std::string text = FixedText(value, decimals);
+        double number = 0;
+        std::from_chars(text.data(), text.data() + text.size(), number);
+        return number;
+    };
+    struct Case {
+        double value;
+        int decimals;
+    };
+    const Case cases[] = {
+        {2.25, 1},       {2.35, 1},
+        {-2.25, 1},      {0.125, 2},
+        {21.55f, 1},     {1.00004f, 4},
+        {0.0005, 3},     {-0.0004, 3},
+        {-0.0005, 3},    {1234.5, 0},
+        {1235.5, 0},     {39500000.1235, 3},
+        {1e15 + 0.5, 3}, {4503599627370495.5, 0},
+        {1e300, 2},      {-1e-300, 4},
+        {0.0, 3},        {-0.0, 3},
+    };
+    for (const Case& c : cases) {
+        const double want = viaText(c.value, c.decimals);
+        const double got = CellNumber(c.value, c.decimals);
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << c.value << " with " << c.decimals << ": " << got;
+    }
+    // Floats as stations hold them, doubles as coordinates may be, halves of every grid.
+    std::mt19937_64 rng(25);
+    std::uniform_real_distribution<double> wide(-5e7, 5e7), narrow(-400, 400);
+    std::uniform_int_distribution<int> grid(-2000000, 2000000), decimals(0, 4);
+    for (int i = 0; i < 200000; ++i) {
+        const int d = decimals(rng);
+        double value = 0;
+        switch (i % 3) {
+            case 0:
+                value = static_cast<float>(narrow(rng));
+                break;
+            case 1:
+                value = wide(rng);
+                break;
+            default:
+                value = (grid(rng) + 0.5) / std::pow(10.0, d);
+                break;
+        }
+        const double want = viaText(value, d), got = CellNumber(value, d);
+        ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << value << " with " << d;
+    }
+}
+
+// The window and sondara-cli show how far an export has got and may stop it; a stopped
+// export leaves no file behind and the old workbook as it was.
+TEST(ExcelExport, Progress_CountsTheStationsAndCanStopTheExport) {
+    SurveyStore s;
+    s.m_holes = {Hole(u"K1", std::vector<ProbeRecord>(6000, StationAt(1, 2, 3))), Hole(u"", {StationAt(1, 1, 1)}),
+                 Hole(u"K2", std::vector<ProbeRecord>(5000, StationAt(1, 2, 3, kSampled)))};
+    s.m_holes[2].records.push_back(StationAt(4, 5, 6));
+    test::TempDir dir;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> calls;
+    const auto record = [&](std::uint64_t done, std::uint64_t total) {
+        calls.emplace_back(done, total);
+        return true;
+    };
+    ASSERT_TRUE(ExportExcel(s, dir / "all.xlsx", record));
+    // Stations of named holes only, counting up; the total when every row is written
+    // and again when the workbook is complete.
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls.back(), std::make_pair(std::uint64_t{6001}, std::uint64_t{6001}));
+    EXPECT_EQ(calls[calls.size() - 2], calls.back());
+    for (std::size_t i = 1; i + 1 < calls.size(); ++i) EXPECT_LT(calls[i - 1].first, calls[i].first);
+
+    // Stopped while the rows are written, once they all are, and once the workbook is
+    // complete (the user pressed Cancel while it was compressed).
+    for (const int stopAtCall : {1, 2, 3}) {
+        SCOPED_TRACE(stopAtCall);
+        test::TempDir cancel;
+        test::WriteBytes(cancel / "old.xlsx", "old workbook");
+        RecordedMessages messages;
+        int call = 0;
+        const FileResult result = ExportExcel(s, cancel / "old.xlsx", [&](std::uint64_t done, std::uint64_t total) {
+            ++call;
+            return stopAtCall == 1 ? done < 4096 : stopAtCall == 2 ? done < total : call < int(calls.size());
+        });
+        EXPECT_FALSE(result.ok());
+        ASSERT_EQ(result.problems.size(), 1u);
+        EXPECT_EQ(result.problems[0].kind, FileProblemKind::Cancelled);
+        EXPECT_FALSE(ShowFileResult(result));
+        EXPECT_TRUE(messages.messages().empty());  // the user stopped it: nothing to tell
+        EXPECT_EQ(test::ReadBytes(cancel / "old.xlsx"), "old workbook");
+        EXPECT_EQ(cancel.Names(), std::vector<std::string>{"old.xlsx"});
+        const FileResult fresh =
+            ExportExcel(s, cancel / "new.xlsx", [](std::uint64_t, std::uint64_t) { return false; });
+        EXPECT_FALSE(fresh.ok());
+        EXPECT_EQ(cancel.Names(), std::vector<std::string>{"old.xlsx"});
+    }
 }
 
 // What each chosen name writes, whatever its letter case.

@@ -1,10 +1,14 @@
 // sondara-cli's file commands, run as a user would run them.
 
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "core/text.h"
@@ -68,6 +72,47 @@ TEST(Cli, EveryCommand_RunsOnASurvey) {
     EXPECT_EQ(json::parse(Cli(dir, "dump s.json").out)["fileMode"], 2);
 }
 
+// With stderr on a terminal a workbook export counts its stations on one line it
+// rewrites and then ends; with stderr in a file (as scripts have it) nothing of that.
+TEST(Cli, ExportOnATerminal_CountsItsStations) {
+    test::TempDir dir;
+    test::WriteBytes(dir / "s.json", kSurveyJson);
+    ASSERT_EQ(Cli(dir, "import-json s.json -o a.bhx").status, 0);
+    EXPECT_EQ(Cli(dir, "export a.bhx -o file.xlsx").err, "");
+
+    int terminal = -1, side = -1;
+    ASSERT_EQ(::openpty(&terminal, &side, nullptr, nullptr, nullptr), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::chdir(dir.path().c_str()) != 0) ::_exit(126);
+        ::dup2(side, STDERR_FILENO);
+        ::close(terminal);
+        ::execl(SONDARA_CLI, SONDARA_CLI, "export", "a.bhx", "-o", "tty.xlsx", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(side);
+    std::string shown;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;)
+        shown.append(buffer, static_cast<std::size_t>(n));
+    ::close(terminal);
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "tty.xlsx"));
+    // The last count on the line: every station of the total, then the end of the line.
+    const std::string prefix = "\r已写入 ";
+    const std::size_t last = shown.rfind(prefix);
+    ASSERT_NE(last, std::string::npos) << shown;
+    unsigned long done = 0, total = 0;
+    int used = 0;
+    ASSERT_EQ(std::sscanf(shown.c_str() + last + prefix.size(), "%lu / %lu %n", &done, &total, &used), 2) << shown;
+    EXPECT_GT(total, 0u);
+    EXPECT_EQ(done, total);
+    const std::string rest = shown.substr(last + prefix.size() + static_cast<std::size_t>(used));
+    EXPECT_TRUE(rest == "个测点\r\n" || rest == "个测点\n") << shown;
+}
 TEST(Cli, NonFiniteValuesAndErrorTexts_AreDumped) {
     test::TempDir dir;
     SurveyStore s;

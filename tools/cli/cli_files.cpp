@@ -2,8 +2,11 @@
 // code the desktop program runs, for batch work. Messages the desktop program shows
 // in a box go to stderr with the same text.
 
+#include <unistd.h>
+
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -70,9 +73,23 @@ bool Usable(const Arguments& a, const char* usage, Output output, bool manyInput
 
 // Saves as the window does, except that nobody is asked: names the survey data file
 // cannot keep whole are shortened and listed on stderr; names that would collide
-// once shortened fail the command, as does a read-only target.
+// once shortened fail the command, as does a read-only target. On a terminal a
+// workbook export counts its stations on one line it keeps rewriting.
 int Save(const SurveyStore& store, const std::string& path) {
-    return ShowFileResult(SaveAs(store, path, LongNames::Shorten)) ? 0 : 1;
+    bool counted = false;
+    ExportProgress progress;
+    if (::isatty(STDERR_FILENO) != 0) {
+        progress = [&counted](std::uint64_t done, std::uint64_t total) {
+            std::fprintf(stderr, "\r已写入 %llu / %llu 个测点", static_cast<unsigned long long>(done),
+                         static_cast<unsigned long long>(total));
+            std::fflush(stderr);
+            counted = true;
+            return true;
+        };
+    }
+    const FileResult result = SaveAs(store, path, LongNames::Shorten, progress);
+    if (counted) std::fputc('\n', stderr);
+    return ShowFileResult(result) ? 0 : 1;
 }
 
 int ImportJson(const std::vector<std::string>& args) {

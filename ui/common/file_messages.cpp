@@ -141,12 +141,16 @@ Message FileProblemMessage(const FileProblem& p) {
             return Warning(kNamesTooLongText + CutLines(p.cuts) + "\n\n" + p.file);
         case FileProblemKind::NamesCollide:
             return Warning(kNamesCollideText + CutLines(p.cuts) + "\n\n" + p.file);
+        case FileProblemKind::Cancelled:
+            return {};  // the user knows: ShowFileResult shows nothing for it
     }
     return Warning(p.reason);
 }
 
 bool ShowFileResult(const FileResult& result) {
-    for (const FileProblem& p : result.problems) ShowMessage(FileProblemMessage(p));
+    for (const FileProblem& p : result.problems) {
+        if (p.kind != FileProblemKind::Cancelled) ShowMessage(FileProblemMessage(p));
+    }
     return result.ok();
 }
 

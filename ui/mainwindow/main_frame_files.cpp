@@ -15,6 +15,7 @@
 #include "ui/common/file_messages.h"
 #include "ui/common/local_path.h"
 #include "ui/mainwindow/main_frame.h"
+#include "ui/mainwindow/workbook_export.h"
 
 bool CMainFrame::OnFileNew() {
     if (!MayDiscardSurvey()) return false;
@@ -117,7 +118,10 @@ bool CMainFrame::SaveTo(const QString& path) {
         if (sondara::ShowMessage(sondara::LongNamesQuestion(file, cuts)) != sondara::MessageAnswer::Yes) return false;
         longNames = sondara::LongNames::Shorten;
     }
-    sondara::FileResult result = sondara::SaveAs(document_.store(), file, longNames);
+    // A workbook of a large survey takes seconds: it is written in the background.
+    sondara::FileResult result = sondara::FileKindOf(file) == sondara::FileKind::Excel
+                                     ? ExportWorkbookInBackground(this, document_.store(), file)
+                                     : sondara::SaveAs(document_.store(), file, longNames);
     // The user has just agreed to the shortened names: no need to list them again.
     std::erase_if(result.problems,
                   [](const sondara::FileProblem& p) { return p.kind == sondara::FileProblemKind::NamesCut; });

@@ -16,3 +16,10 @@ BezierControls CardinalSegmentControls(const QList<QPointF>& points, qsizetype i
 
 // The whole open curve; empty for fewer than two points (nothing is drawn then).
 QPainterPath CardinalSplinePath(const QList<QPointF>& points, double tension = 0.5);
+
+// The same curve as a polyline no finer than `step` pixels: each segment cut into
+// pieces of about `step` along its control polygon, and a vertex dropped while it
+// lies within `step` of the last one kept (the ends are always kept). Where stations
+// crowd more than one to a pixel this draws as the curve does at a fraction of the
+// cost. Empty for fewer than two points.
+QPolygonF CardinalSplinePolyline(const QList<QPointF>& points, double step, double tension = 0.5);

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <cmath>
+#include <optional>
 
 #include "core/derived.h"
 #include "core/stations.h"
@@ -14,6 +15,9 @@
 namespace pc = plot_colour;
 
 namespace {
+
+// The curve's finest step, in pixels of the panel.
+constexpr double kCurveStep = 0.25;
 
 void DrawFrameAndGrid(QPainter& p, const QRectF& r) {
     p.setPen(PlotPen(pc::kBlack, 2));
@@ -72,23 +76,31 @@ void DrawDeviationChart(const std::vector<float>& xs, const std::vector<float>& 
     const QSizeF markSize = QFontMetricsF(painter.font(), painter.device()).boundingRect("遇煤").size();
     const std::vector<QRectF> markRects = MarkLabelRects(dots, placedMarks, markSize);
 
+    // Stations crowd several to a pixel on a long hole. A dot where the last one was
+    // (with no text drawn since) changes no pixel; the curve is drawn as a polyline at
+    // the pixel grid, which looks the same and costs a fraction of the curve's pen.
     QList<QPointF> curve;
     curve.reserve(qsizetype(xs.size()));
     painter.setPen(Qt::NoPen);
     painter.setBrush(pc::kRed);
+    std::optional<QPoint> lastDot;
     for (std::size_t i = 0; i < xs.size(); ++i) {
         if (!std::isfinite(xs[i]) || !std::isfinite(ys[i])) continue;
         const QPoint q = dots[i];
-        painter.drawEllipse(QRect(q.x() - 3, q.y() - 3, 6, 6));
+        if (q != lastDot) painter.drawEllipse(QRect(q.x() - 3, q.y() - 3, 6, 6));
+        lastDot = q;
         if (!markRects[i].isNull()) {
             const bool coal = placedMarks[i] == sondara::kMarkCoal;
             DrawTextCentredIn(painter, markRects[i], coal ? "遇煤" : "遇岩", coal ? pc::kBlack : pc::kBlue);
+            lastDot.reset();
         }
         curve.push_back(q);
     }
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(PlotPen(pc::kGreen, 3));
-    painter.drawPath(CardinalSplinePath(curve));
+    QPen curvePen = PlotPen(pc::kGreen, 3);
+    curvePen.setJoinStyle(Qt::BevelJoin);
+    painter.setPen(curvePen);
+    if (curve.size() >= 2) painter.drawPolyline(CardinalSplinePolyline(curve, kCurveStep));
     painter.restore();
 }
 

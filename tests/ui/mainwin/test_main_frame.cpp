@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -18,6 +21,7 @@
 #include "ui/common/file_texts.h"
 #include "ui/dialogs/hole_params_dialog.h"
 #include "ui/mainwindow/command_ids.h"
+#include "ui/mainwindow/workbook_export.h"
 #include "ui/plots/plot_window.h"
 #include "ui/table/survey_table_view.h"
 
@@ -201,6 +205,57 @@ TEST_F(MainFrameTest, OpenAndSave_GoThroughTheFileDialogs) {
     // A cancelled open changes nothing.
     Command(kFileOpen).trigger();
     EXPECT_EQ(frame->view().model().rowCount(), 6);
+}
+
+// A workbook is written in the background: the window's event loop keeps running, a
+// dialog counts the stations written and a cancel leaves no file; an export left to
+// finish writes the workbook.
+TEST_F(MainFrameTest, WorkbookExport_RunsInTheBackgroundCountingAndCancellable) {
+    constexpr int kStations = 60000;
+    HoleSurvey hole;
+    hole.name = u"K1";
+    for (int i = 0; i < kStations; ++i) {
+        ProbeRecord r;
+        r.flag = kSampled | kStation;
+        r.depth = 1.5f * static_cast<float>(i);
+        r.x = 0.9f * static_cast<float>(i);
+        r.y = 0.4f * static_cast<float>(i);
+        hole.records.push_back(r);
+    }
+    document.store().m_holes = {hole};
+    RecordedMessages messages;
+
+    int ticks = 0;
+    QString counted;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        ++ticks;
+        auto* dialog = frame->findChild<QProgressDialog*>(kWorkbookExportDialogName);
+        if (dialog == nullptr || !dialog->isVisible() || !counted.isEmpty()) return;
+        if (dialog->maximum() == kStations && dialog->value() > 0 && dialog->value() < kStations) {
+            counted = dialog->labelText();
+            dialog->findChild<QPushButton*>()->click();
+        }
+    });
+    poll.start();
+    files.Answer({Path("stopped.xlsx")});
+    Command(kFileSaveAs).trigger();
+    EXPECT_FALSE(counted.isEmpty()) << "no count seen while the workbook was written";
+    EXPECT_TRUE(counted.contains(QString::number(kStations))) << counted.toStdString();
+    EXPECT_GT(ticks, 3) << "the window's event loop stood still";
+    EXPECT_FALSE(QFile::exists(Path("stopped.xlsx")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0) << "a temporary file was left";
+    EXPECT_TRUE(messages.messages().empty());
+
+    const int ticksBefore = ticks;
+    files.Answer({Path("done.xlsx")});
+    Command(kFileSaveAs).trigger();
+    poll.stop();
+    EXPECT_TRUE(QFile::exists(Path("done.xlsx")));
+    EXPECT_GT(ticks, ticksBefore);
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_EQ(frame->findChild<QProgressDialog*>(kWorkbookExportDialogName), nullptr);
 }
 
 TEST_F(MainFrameTest, UnsavedSurvey_AskedBeforeCloseOrOpen) {

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 
 #include "plot_fixtures.h"
 #include "ui/plots/deviation_chart.h"
@@ -78,6 +79,89 @@ TEST(DeviationCurvesPainting, TwoPanelsWithTitlesOnGrey) {
     EXPECT_TRUE(IsGrey(image.pixel(400, 420)));  // between the panels
     EXPECT_GT(CountPixels(image, QRect(250, 5, 300, 30), IsBlack), 50);
     EXPECT_GT(CountPixels(image, QRect(250, 405, 300, 30), IsBlack), 50);
+}
+
+// A hole of 2,000 stations, about 2.5 to a pixel of depth: smooth, or wiggling every
+// 15 to 35 pixels.
+HoleSurvey ManyStationHole(bool wiggly) {
+    HoleSurvey h;
+    h.name = u"B1";
+    for (int i = 0; i < 2000; ++i) {
+        ProbeRecord r;
+        r.flag = kSampled | kStation;
+        r.depth = 1.5f * static_cast<float>(i);
+        r.dy = wiggly ? 0.4f * std::sin(i / 6.0f) + 0.002f * static_cast<float>(i) : 3.0f * std::sin(i / 900.0f);
+        r.dz = wiggly ? 0.3f * std::cos(i / 15.0f) : -2.0f * std::cos(i / 1300.0f) + 0.0001f * static_cast<float>(i);
+        r.z = r.dz;
+        r.mark = i % 500 == 0 ? kMarkCoal : 0;
+        h.records.push_back(r);
+    }
+    return h;
+}
+
+// 0 for other pixels, 1 red, 2 green.
+int Ink(QRgb c) { return IsRed(c) ? 1 : IsGreen(c) ? 2 : 0; }
+
+// Pixels of one ink in `a` with none of that ink within a pixel of them in `b`.
+int StrayInk(const QImage& a, const QImage& b) {
+    int stray = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const int ink = Ink(a.pixel(x, y));
+            if (ink == 0) continue;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx)
+                    near = b.valid(x + dx, y + dy) && Ink(b.pixel(x + dx, y + dy)) == ink;
+            stray += !near;
+        }
+    }
+    return stray;
+}
+
+// The deviation charts of long holes against the pictures they gave when every station
+// had its own dot and curve segment (tests/ui/plots/pictures; SONDARA_WRITE_PICTURES=1
+// writes them anew from the code as it is): every red and green pixel within a pixel
+// of one of its colour there and the other way round (but for the odd spike the old
+// curve's mitred joins made where two stations shared a pixel), and few pixels of
+// another colour: the curve's edge moved by a pixel here and there.
+TEST(DeviationCurvesPainting, LongHole_LooksAsItDidWithADotAndSegmentPerStation) {
+    // Where the curve turns every few pixels, more of its edge pixels move by one, and
+    // the old curve had more spikes.
+    struct Case {
+        bool wiggly;
+        int changedPercent;
+        int strayPerMille;
+    };
+    for (const Case c : {Case{false, 3, 1}, Case{true, 8, 4}}) {
+        const bool wiggly = c.wiggly;
+        SCOPED_TRACE(wiggly ? "wiggly" : "smooth");
+        QImage image(800, 800, QImage::Format_RGB32);
+        QPainter p(&image);
+        DrawDeviationCurves(p, image.rect(), ManyStationHole(wiggly));
+        p.end();
+        const QString picture =
+            QString(SONDARA_TEST_PICTURES) + (wiggly ? "/deviation-2000-wiggly.png" : "/deviation-2000-smooth.png");
+        if (qEnvironmentVariableIsSet("SONDARA_WRITE_PICTURES")) {
+            ASSERT_TRUE(image.save(picture));
+        }
+        QImage before(picture);
+        ASSERT_FALSE(before.isNull()) << picture.toStdString();
+        before = before.convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(before.size(), image.size());
+        int inked = 0, changed = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const int now = Ink(image.pixel(x, y)), then = Ink(before.pixel(x, y));
+                inked += now != 0 || then != 0;
+                changed += now != then;
+            }
+        }
+        EXPECT_GT(inked, 5000);
+        EXPECT_LE(StrayInk(image, before) * 1000, inked * c.strayPerMille);
+        EXPECT_LE(StrayInk(before, image) * 1000, inked * c.strayPerMille);
+        EXPECT_LT(changed * 100, inked * c.changedPercent) << changed << " of " << inked;
+    }
 }
 
 // The view at 800 and 1600 pixels, painted into a wider and taller image: nothing is
