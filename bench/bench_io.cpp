@@ -305,9 +305,9 @@ std::vector<PlainSheet> PlainCells(const SurveyStore& store) {
             for (std::size_t col = 2; col < HoleColumnTitles().size(); ++col) {
                 const StationQuantity q = HoleSheetQuantities()[col - 2];
                 if (ColumnOf(q).decimals == kTextQuantity)
-                    sheet.times.push_back(StationText(q, r, h.gi));
+                    sheet.times.push_back(StationText(q, r, ReferenceOf(h)));
                 else
-                    sheet.numbers.push_back(StationValue(q, r, h.gi));
+                    sheet.numbers.push_back(StationValue(q, r, ReferenceOf(h)));
             }
         }
         sheets.push_back(std::move(sheet));

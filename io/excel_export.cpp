@@ -147,9 +147,10 @@ int WriteStationRow(lxw_worksheet* sheet, lxw_row_t at, const HoleSurvey& h, con
     int failed = WriteText(sheet, at, 0, "是") != LXW_NO_ERROR;
     failed |= worksheet_write_number(sheet, at, 1, row, formats.For(0)) != LXW_NO_ERROR;
     lxw_col_t col = 2;
+    const HoleReference reference = ReferenceOf(h);
     for (const StationCell& c : kStationCells) {
-        const lxw_error err = c.decimals == kText ? WriteText(sheet, at, col, StationText(c.quantity, r, h.gi))
-                                                  : WriteNumber(sheet, at, col, StationValue(c.quantity, r, h.gi),
+        const lxw_error err = c.decimals == kText ? WriteText(sheet, at, col, StationText(c.quantity, r, reference))
+                                                  : WriteNumber(sheet, at, col, StationValue(c.quantity, r, reference),
                                                                 c.decimals, c.blankWhenUndefined, formats);
         failed |= err != LXW_NO_ERROR;
         ++col;
@@ -160,7 +161,7 @@ int WriteStationRow(lxw_worksheet* sheet, lxw_row_t at, const HoleSurvey& h, con
 // Returns how many rows could not be written (0 or 1).
 int WriteParamsRow(lxw_worksheet* sheet, lxw_row_t at, const HoleSurvey& h, const NumberFormats& formats) {
     int failed = WriteText(sheet, at, 0, Utf16ToUtf8(h.name)) != LXW_NO_ERROR;
-    const double values[] = {h.pbLen, h.gi, h.dDip, DesignTrueAzimuth(h), h.x0};
+    const double values[] = {h.pbLen, h.gi, h.dDip, DesignGridAzimuth(h), h.x0};
     lxw_col_t col = 1;
     for (double value : values) {
         failed |= WriteNumber(sheet, at, col++, value, 3, false, formats) != LXW_NO_ERROR;
