@@ -58,6 +58,18 @@ std::string StationFindingText(const SurveyStore& store, const HoleQuality& hole
     return line + parts;
 }
 
+std::string RodKeyFindingText(const SurveyStore& store, const RodKeyFinding& f) {
+    const std::string hole = HoleLabel(store, f.hole);
+    const std::string at = FindingTimeText(OleTimeFromLinearSeconds(f.still.start));
+    const bool missed = f.fault == RodKeyFault::Missed;
+    std::string line = missed ? Format("%s 漏记钻杆：%s 起的静止段没有同步器记录", hole.c_str(), at.c_str())
+                              : Format("%s 多记钻杆：%s 起的静止段有两次按键（第二次 %s）", hole.c_str(), at.c_str(),
+                                       FindingTimeText(f.key.time).c_str());
+    if (f.affected > 0)
+        line += Format("，第%d测点起 %d 个测点%s一根钻杆", f.firstAffected + 1, f.affected, missed ? "浅" : "深");
+    return line;
+}
+
 std::string FindingTimeText(const OleTime& t) {
     const auto c = CalendarFromOleTime(t);
     if (!c) return FormatOleTime(t);
@@ -96,15 +108,7 @@ void AddHoleFindingLines(const QualityReport& report, const SurveyStore& store, 
                          std::vector<std::string>& lines) {
     for (const RodKeyFinding& f : report.rodKeys) {
         if (only >= 0 && f.hole != only) continue;
-        const std::string hole = HoleLabel(store, f.hole);
-        const std::string at = FindingTimeText(OleTimeFromLinearSeconds(f.still.start));
-        const bool missed = f.fault == RodKeyFault::Missed;
-        std::string line = missed ? Format("%s 漏记钻杆：%s 起的静止段没有同步器记录", hole.c_str(), at.c_str())
-                                  : Format("%s 多记钻杆：%s 起的静止段有两次按键（第二次 %s）", hole.c_str(),
-                                           at.c_str(), FindingTimeText(f.key.time).c_str());
-        if (f.affected > 0)
-            line += Format("，第%d测点起 %d 个测点%s一根钻杆", f.firstAffected + 1, f.affected, missed ? "浅" : "深");
-        lines.push_back(line);
+        lines.push_back(RodKeyFindingText(store, f));
     }
     for (const HoleQuality& h : report.holes) {
         if (only >= 0 && h.hole != only) continue;

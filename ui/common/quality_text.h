@@ -32,6 +32,9 @@ std::string StationFindingText(const SurveyStore& store, const HoleQuality& hole
 // The method line of one hole: both end points and their distance.
 std::string MethodComparisonText(const HoleQuality& hole, const SurveyStore& store);
 
+// One rod-key finding: where the still period starts and which stations it moves.
+std::string RodKeyFindingText(const SurveyStore& store, const RodKeyFinding& finding);
+
 // "2024-03-01 08:00:00": one blank, as the findings print times.
 std::string FindingTimeText(const OleTime& t);
 

@@ -20,6 +20,7 @@
 #include "io/excel_export.h"
 #include "ui/common/document.h"
 #include "ui/common/quality_text.h"
+#include "ui/table/hole_findings_list.h"
 #include "ui/table/survey_table_model.h"
 
 namespace {
@@ -53,26 +54,32 @@ void HoleResultsModel::ShowHole(int hole) {
     const auto& holes = document_.store().m_holes;
     hole_ = hole >= 0 && std::size_t(hole) < holes.size() ? hole : -1;
     stations_.clear();
-    findings_.clear();
+    marked_.clear();
     if (hole_ >= 0) {
         const auto& records = holes[std::size_t(hole_)].records;
         for (std::size_t i = 0; i < records.size(); ++i)
             if (records[i].flag & sondara::kStation) stations_.push_back(int(i));
     }
-    findings_.assign(stations_.size(), QString());
+    marked_.assign(stations_.size(), false);
     endResetModel();
 }
 
-void HoleResultsModel::MarkStations(const std::vector<std::pair<int, QString>>& findings) {
-    findings_.assign(stations_.size(), QString());
-    for (const auto& [record, text] : findings) {
-        if (const int row = RowOfRecord(record); row >= 0) findings_[std::size_t(row)] = text;
+void HoleResultsModel::MarkStations(const std::vector<int>& records, std::function<QString(int record)> describe) {
+    marked_.assign(stations_.size(), false);
+    describe_ = std::move(describe);
+    for (int record : records) {
+        if (const int row = RowOfRecord(record); row >= 0) marked_[std::size_t(row)] = true;
     }
     if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, kColumnCount - 1));
 }
 
+bool HoleResultsModel::RowMarked(int row) const {
+    return row >= 0 && std::size_t(row) < marked_.size() && marked_[std::size_t(row)];
+}
+
 QString HoleResultsModel::RowFinding(int row) const {
-    return row >= 0 && std::size_t(row) < findings_.size() ? findings_[std::size_t(row)] : QString();
+    if (!RowMarked(row) || !describe_) return {};
+    return describe_(stations_[std::size_t(row)]);
 }
 
 int HoleResultsModel::RowOfRecord(int record) const {
@@ -99,10 +106,10 @@ QVariant HoleResultsModel::data(const QModelIndex& index, int role) const {
             return int(Qt::AlignRight | Qt::AlignVCenter);
         case Qt::BackgroundRole:
             // A flagged station stands out; it stays in the results, only marked.
-            if (RowFinding(index.row()).isEmpty()) return {};
+            if (!RowMarked(index.row())) return {};
             return QBrush(FlaggedStationColour());
         case Qt::ToolTipRole:
-            return RowFinding(index.row()).isEmpty() ? QVariant() : QVariant(RowFinding(index.row()));
+            return RowMarked(index.row()) ? QVariant(RowFinding(index.row())) : QVariant();
         case Qt::ForegroundRole: {
             if (index.column() != kDepthColumn) return {};
             const auto& h = document_.store().m_holes[std::size_t(hole_)];
@@ -150,10 +157,7 @@ HoleResultsPanel::HoleResultsPanel(SurveyDocument& document, QWidget* parent)
     refusal_->setStyleSheet("color: rgb(170, 0, 0);");
     refusal_->hide();
     layout->addWidget(refusal_);
-    findings_ = new QLabel(this);
-    findings_->setStyleSheet("color: rgb(140, 80, 0);");
-    findings_->setWordWrap(true);
-    findings_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    findings_ = new HoleFindingsList(this);
     findings_->hide();
     layout->addWidget(findings_);
     table_ = new QTableView(this);
@@ -179,7 +183,7 @@ HoleResultsPanel::HoleResultsPanel(SurveyDocument& document, QWidget* parent)
 
 QString HoleResultsPanel::paramsText() const { return params_->text(); }
 QString HoleResultsPanel::refusalText() const { return refusal_->isHidden() ? QString() : refusal_->text(); }
-QString HoleResultsPanel::findingsText() const { return findings_->isHidden() ? QString() : findings_->text(); }
+QString HoleResultsPanel::findingsText() const { return findings_->isHidden() ? QString() : findings_->Text(); }
 
 void HoleResultsPanel::ShowQuality(const sondara::QualityReport& report, const sondara::QualityOptions& options) {
     quality_ = report;
@@ -188,32 +192,32 @@ void HoleResultsPanel::ShowQuality(const sondara::QualityReport& report, const s
 }
 
 void HoleResultsPanel::ShowHoleFindings() {
-    const auto& holes = document_.store().m_holes;
+    const sondara::SurveyStore& store = document_.store();
     const int hole = model_.hole();
-    std::vector<std::pair<int, QString>> marks;
-    QStringList lines;
     // The report belongs to the survey it was made on; a hole it no longer fits (other
     // records since) shows nothing until the checks run again.
     const auto it = std::find_if(quality_.holes.begin(), quality_.holes.end(),
                                  [hole](const sondara::HoleQuality& h) { return h.hole == hole; });
-    if (hole >= 0 && std::size_t(hole) < holes.size() && it != quality_.holes.end()) {
-        const auto& records = holes[std::size_t(hole)].records;
-        bool fits = true;
+    bool fits = hole >= 0 && std::size_t(hole) < store.m_holes.size() && it != quality_.holes.end();
+    if (fits) {
+        const auto& records = store.m_holes[std::size_t(hole)].records;
         for (const sondara::StationQuality& s : it->stations) fits = fits && std::size_t(s.record) < records.size();
-        if (fits) {
-            for (const sondara::StationQuality& s : it->stations) {
-                if (s.flags)
-                    marks.emplace_back(s.record, QString::fromStdString(sondara::StationFindingText(
-                                                     document_.store(), *it, s, qualityOptions_)));
-            }
-            for (const std::string& line :
-                 sondara::HoleFindingLines(quality_, document_.store(), qualityOptions_, hole))
-                lines << QString::fromStdString(line);
-        }
     }
-    model_.MarkStations(marks);
-    findings_->setText(lines.join('\n'));
-    findings_->setVisible(!lines.isEmpty());
+    std::vector<int> flagged;
+    if (fits) {
+        for (const sondara::StationQuality& s : it->stations)
+            if (s.flags) flagged.push_back(s.record);
+    }
+    const sondara::HoleQuality hq = fits ? *it : sondara::HoleQuality{};
+    model_.MarkStations(flagged, [this, hq](int record) {
+        for (const sondara::StationQuality& s : hq.stations)
+            if (s.record == record)
+                return QString::fromStdString(
+                    sondara::StationFindingText(document_.store(), hq, s, qualityOptions_));
+        return QString();
+    });
+    findings_->Show(quality_, qualityOptions_, store, fits ? hole : -1);
+    findings_->setVisible(findings_->topLevelItemCount() > 0);
 }
 
 void HoleResultsPanel::ShowRecord(int hole, int record) {

@@ -8,11 +8,13 @@
 #include <QAbstractTableModel>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/quality/survey_quality.h"
 
+class HoleFindingsList;
 class QLabel;
 class QTableView;
 class SurveyDocument;
@@ -40,9 +42,11 @@ public:
     QString TabSeparatedText() const;
 
     // Marks the stations that the quality checks flagged, by record index of the hole
-    // shown, each with what is off; rows not named are unmarked.
-    void MarkStations(const std::vector<std::pair<int, QString>>& findings);
-    // What is off at a row; empty for an unmarked one.
+    // shown; rows not named are unmarked. What is off at a station is worded by
+    // `describe` only when asked for (a tool tip), not for every flagged station.
+    void MarkStations(const std::vector<int>& records, std::function<QString(int record)> describe);
+    bool RowMarked(int row) const;
+    // What is off at a row, worded now; empty for an unmarked one.
     QString RowFinding(int row) const;
 
 private:
@@ -50,8 +54,9 @@ private:
 
     const SurveyDocument& document_;
     int hole_ = -1;
-    std::vector<int> stations_;      // record indices of the hole's stations
-    std::vector<QString> findings_;  // per row: what the quality checks found, or empty
+    std::vector<int> stations_;  // record indices of the hole's stations
+    std::vector<bool> marked_;   // per row: the quality checks flagged it
+    std::function<QString(int record)> describe_;
 };
 
 class HoleResultsPanel : public QWidget {
@@ -64,7 +69,9 @@ public:
     QTableView& table() { return *table_; }
     QString paramsText() const;
     QString refusalText() const;
+    // The findings of the hole shown, one line per kind with its count.
     QString findingsText() const;
+    HoleFindingsList& findingsList() { return *findings_; }
 
     // The quality checks' outcome: the hole shown gets its flagged stations marked and
     // its findings listed; the panel keeps them for the holes shown after.
@@ -84,7 +91,7 @@ private:
     SurveyDocument& document_;
     sondara::QualityReport quality_;
     sondara::QualityOptions qualityOptions_;
-    QLabel* findings_;
+    HoleFindingsList* findings_;
     HoleResultsModel model_;
     QLabel* params_;
     QLabel* refusal_;

@@ -23,6 +23,7 @@
 #include "tests/ui/mainwin/frame_fixture.h"
 #include "ui/mainwindow/command_ids.h"
 #include "ui/mainwindow/quality_status.h"
+#include "ui/table/hole_findings_list.h"
 #include "ui/table/hole_results_panel.h"
 
 namespace {
@@ -118,13 +119,53 @@ TEST_F(QualityStatusTest, ResultsPanelMarksTheFlaggedStationAndListsTheHolesFind
     int marked = 0;
     for (int r = 0; r < model.rowCount(); ++r) marked += !model.RowFinding(r).isEmpty();
     EXPECT_EQ(marked, 1) << "only the flagged station is marked";
-    EXPECT_TRUE(panel.findingsText().contains(model.RowFinding(row))) << panel.findingsText().toStdString();
+    // The findings list has a line per kind with its count; opening it words the station.
+    EXPECT_TRUE(panel.findingsText().contains("总重力超限 1 个测点")) << panel.findingsText().toStdString();
+    HoleFindingsList& list = panel.findingsList();
+    QTreeWidgetItem* gravity = list.findItems("总重力超限 1 个测点", Qt::MatchExactly).value(0);
+    ASSERT_NE(gravity, nullptr);
+    EXPECT_EQ(gravity->childCount(), 0) << "nothing worded before it is opened";
+    gravity->setExpanded(true);
+    ASSERT_EQ(gravity->childCount(), 1);
+    EXPECT_EQ(gravity->child(0)->text(0), model.RowFinding(row));
 
     // A hole without findings shows no mark and no finding.
     const int other = flagged->hole == 0 ? 1 : 0;
     panel.ShowRecord(other, 0);
     for (int r = 0; r < model.rowCount(); ++r) EXPECT_TRUE(model.RowFinding(r).isEmpty());
     EXPECT_FALSE(panel.findingsText().contains("总重力"));
+}
+
+// Thousands of flagged stations: one line per kind, a bounded list that scrolls, and the
+// window keeps its size.
+TEST_F(QualityStatusTest, ManyFindings_StayInABoundedListOfKinds) {
+    SurveyStore store;
+    HoleSurvey hole;
+    hole.name = std::u16string(u"K1");
+    hole.records.resize(30000);
+    QualityReport report;
+    HoleQuality hq;
+    hq.hole = 0;
+    for (int i = 0; i < 30000; ++i) {
+        hole.records[std::size_t(i)].flag = kSampled | kStation;
+        hole.records[std::size_t(i)].GT = 1.2f;
+        StationQuality s;
+        s.record = i;
+        s.station = i;
+        s.flags = kFlagGravity | (i % 2 ? kFlagDogleg : 0u);
+        hq.stations.push_back(s);
+    }
+    report.holes = {hq};
+    store.m_holes = {hole};
+    HoleFindingsList list;
+    list.Show(report, QualityOptions{}, store, 0);
+    EXPECT_EQ(list.Text(), "总重力超限 30000 个测点\n狗腿度超限 15000 个测点");
+    EXPECT_LE(list.maximumHeight(), list.fontMetrics().height() * 8);
+    QTreeWidgetItem* gravity = list.topLevelItem(0);
+    gravity->setExpanded(true);
+    ASSERT_EQ(gravity->childCount(), HoleFindingsList::kMaxShownPerKind + 1);
+    EXPECT_EQ(gravity->child(HoleFindingsList::kMaxShownPerKind)->text(0),
+              QString("……另有 %1 项").arg(30000 - HoleFindingsList::kMaxShownPerKind));
 }
 
 TEST_F(QualityStatusTest, UndoAfterTheRecordsWereReplacedLeavesTheNewSurveyAlone) {
