@@ -72,12 +72,29 @@ void ReceiveBuffer::Receive(std::span<const std::uint8_t> bytes, const FrameHand
         }
         if (inside.kind == Inside::Incomplete) break;  // decide once it is complete
         const std::vector<std::uint8_t> frame(bytes_.begin() + i, bytes_.begin() + i + length);
+        Dropping(start_, i);
         start_ = i + length;
         handler(frame);
         i = start_;
     }
-    if (pending() > kPurgeLimit) start_ = IncompleteFrameStart();
+    if (pending() > kPurgeLimit) {
+        const std::size_t keep = IncompleteFrameStart();
+        Dropping(start_, keep);
+        start_ = keep;
+    }
     Compact();
+}
+
+void ReceiveBuffer::Dropping(std::size_t from, std::size_t to) {
+    int run = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        const std::uint8_t b = bytes_[i];
+        if ((b == kReplyMarker && run > 0) || (b == 0xFF && ++run >= 3)) {
+            ++damaged_;
+            return;
+        }
+        if (b != 0xFF) run = 0;
+    }
 }
 
 void ReceiveBuffer::Compact() {
