@@ -20,6 +20,11 @@ void InstrumentSession::OnSerialData(std::span<const std::uint8_t> received) {
 }
 
 void InstrumentSession::HandleFrame(std::span<const std::uint8_t> frame) {
+    if (buffer_.damaged() != damageSeen_) {
+        damageSeen_ = buffer_.damaged();
+        probe_.LineDamaged();
+        sync_.download().LineDamaged();
+    }
     if (frame[6] == kReplyFromProbe) {
         probe_.HandleReply(frame);
     } else if (static_cast<DeviceCommand>(frame[7]) == DeviceCommand::ReadCalibration) {
@@ -29,7 +34,7 @@ void InstrumentSession::HandleFrame(std::span<const std::uint8_t> frame) {
     }
 }
 
-bool InstrumentSession::Receiving() const { return probe_.download().receiving() || sync_.download().receiving(); }
+bool InstrumentSession::Receiving() const { return probe_.download().hearing() || sync_.download().hearing(); }
 
 bool InstrumentSession::DownloadPending() const { return probe_.download().pending() || sync_.download().pending(); }
 
@@ -46,6 +51,7 @@ void InstrumentSession::OnTimer(DeviceTimer timer) {
                 EndDownloads(DownloadEnd::QuietLine);
                 break;
             }
+            if (probe_.CalibrationQuiet()) break;  // a table read that lost its last block
             host_.StopTimer(DeviceTimer::Reply);
             host_.StopTimer(DeviceTimer::Progress);
             EndDownloads(DownloadEnd::QuietLine);  // a download asked for and never answered
