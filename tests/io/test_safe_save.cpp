@@ -174,14 +174,17 @@ pid_t GonePid() {
     return pid;
 }
 
-TEST(SafeSave, TemporaryFilesOfKilledSaves_AreRemovedByTheNextSave) {
+// Whatever file they were for: a picture killed half way is cleaned up by the next
+// save of a survey into the same folder.
+TEST(SafeSave, TemporaryFilesOfKilledSaves_AreRemovedByTheNextSaveInTheFolder) {
     TempDir dir;
     const std::string orphan = ".a.bhx.sondara-" + std::to_string(GonePid()) + "-Ab12Cd";
     const std::string live = ".a.bhx.sondara-1-Ab12Cd";  // a save still running elsewhere
-    const std::string other = ".b.bhx.sondara-" + std::to_string(GonePid()) + "-Ab12Cd";  // another target's
-    for (const std::string& name : {orphan, live, other}) test::WriteBytes(dir / name, "half");
+    const std::string other = ".b.png.sondara-" + std::to_string(GonePid()) + "-Ab12Cd";  // another file's
+    const std::string lookalike = ".c.bhx.sondara-x-Ab12Cd";                              // not one of ours
+    for (const std::string& name : {orphan, live, other, lookalike}) test::WriteBytes(dir / name, "half");
     ASSERT_TRUE(SaveSurveyFile(test::RawTwoHoleSurvey(), dir / "a.bhx"));
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{live, other, "a.bhx"}));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{live, lookalike, "a.bhx"}));
 }
 
 // kill -9 at a few random moments of a large save: the target is always the whole
