@@ -13,6 +13,7 @@
 #include "core/station_columns.h"
 #include "core/stations.h"
 #include "ui/common/now_text.h"
+#include "ui/common/safe_export.h"
 
 namespace {
 
@@ -168,5 +169,5 @@ bool WriteReportPdf(const QString& path, const sondara::SurveyStore& store, int 
     printer.setOutputFileName(path);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setFullPage(true);
-    return PrintSurveyReport(printer, store) && QFileInfo(path).exists();
+    return PrintSafely(printer, [&] { return PrintSurveyReport(printer, store); }).empty() && QFileInfo(path).exists();
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include "io/dxf_drawing.h"
 #include "site_fixtures.h"
 #include "ui/drillsite/site_export.h"
+#include "tests/support/shared_folder.h"
 
 namespace sondara::test {
 namespace {
@@ -49,6 +51,24 @@ QJsonArray LinesOn(const QJsonObject& dxf, const QString& layer) {
     for (const QJsonValue& v : dxf["lines"].toArray())
         if (v["layer"].toString() == layer) found.append(v);
     return found;
+}
+
+// Every export of the viewer takes the safe save: another user's link in a shared
+// sticky folder is not followed, whatever the format.
+TEST(SiteExport, AnotherUsersLinkInASharedFolder_IsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "planting another user's link needs root";
+    const DrillSite site = Fan(3, 40);
+    for (const char* name : {"site.png", "site.svg", "site.pdf", "site.dxf"}) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        test::PlantedLink planted(dir.path().toStdString(), name);
+        ASSERT_TRUE(planted.ok);
+        const QString problem =
+            ExportSiteView(site, SiteViewKind::Plan, SiteViewOptions{}, {400, 300}, QString::fromStdString(planted.link));
+        EXPECT_FALSE(problem.isEmpty());
+        EXPECT_EQ(planted.VictimBytes(), "precious");
+        EXPECT_TRUE(planted.LinkStays());
+    }
 }
 
 TEST(SiteDxf, PlanAndSectionReadBackWithEveryStationAtItsCoordinatesAndEveryName) {
