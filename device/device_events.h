@@ -144,9 +144,9 @@ struct Failed {
     FailReason reason;
 };
 
-using DeviceEvent = std::variant<DownloadStarted, DownloadProgress, RecordStored, DownloadFinished, FrameRefused,
-                                 TestAnswered, ClockAnswered, MemoryCleared, ClearStarted, ClearProgress,
-                                 ClockCommandSent, CalibrationComplete, CalibrationRefused, RealTimeStarted,
-                                 LiveSample, Failed>;
+using DeviceEvent =
+    std::variant<DownloadStarted, DownloadProgress, RecordStored, DownloadFinished, FrameRefused, TestAnswered,
+                 ClockAnswered, MemoryCleared, ClearStarted, ClearProgress, ClockCommandSent, CalibrationComplete,
+                 CalibrationRefused, RealTimeStarted, LiveSample, Failed>;
 
 }  // namespace sondara

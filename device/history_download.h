@@ -304,9 +304,9 @@ private:
     int reads_ = 0;
     bool passNoisy_ = false;
     bool fillIntent_ = false;
-    std::set<std::uint32_t> thisRead_;                        // stored from one copy of this read
-    std::map<std::uint32_t, std::vector<Copy>> copies_;       // unconfirmed numbers and their copies
-    std::vector<std::pair<std::uint32_t, Copy>> early_;       // arrived before a lost header
+    std::set<std::uint32_t> thisRead_;                   // stored from one copy of this read
+    std::map<std::uint32_t, std::vector<Copy>> copies_;  // unconfirmed numbers and their copies
+    std::vector<std::pair<std::uint32_t, Copy>> early_;  // arrived before a lost header
     NumberRuns conflicts_;
     std::uint32_t conflictCount_ = 0;
     std::vector<std::uint32_t> conflictList_;

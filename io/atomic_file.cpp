@@ -52,7 +52,8 @@ std::string SyncFile(int fd, const Ownership& owner) {
 // Whether the name still leads to the file the descriptor holds: a writer that works
 // by name must not have been handed another file.
 bool StillTheSameFile(int fd, const std::string& path) {
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && S_ISREG(named.st_mode) &&
            held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }

@@ -13,9 +13,9 @@
 #include "device/instrument_line.h"
 #include "device/port_map.h"
 #include "recording_view.h"
-#include "tests/support/sim_process.h"
 #include "sim_survey.h"
 #include "tests/support/recorded_messages.h"
+#include "tests/support/sim_process.h"
 
 namespace sondara {
 namespace {
@@ -454,8 +454,8 @@ struct Judged {
 };
 
 bool SameProbeRecord(const ProbeRecord& a, const ProbeRecord& b) {
-    return a.idx == b.idx && a.inc == b.inc && a.azi == b.azi && a.tmp == b.tmp && a.GTF == b.GTF &&
-           a.MTF == b.MTF && a.DIP == b.DIP && a.GT == b.GT && a.MT == b.MT && a.volt == b.volt &&
+    return a.idx == b.idx && a.inc == b.inc && a.azi == b.azi && a.tmp == b.tmp && a.GTF == b.GTF && a.MTF == b.MTF &&
+           a.DIP == b.DIP && a.GT == b.GT && a.MT == b.MT && a.volt == b.volt &&
            double(a.time.dt) == double(b.time.dt) && a.time.status == b.time.status;
 }
 
@@ -497,14 +497,14 @@ struct NoisyCase {
 // announced record is stored or named, none is wrong. The figures go to the log.
 TEST(NoisyLine, EveryRecordIsExactOrNamed) {
     const NoisyCase cases[] = {
-        {"sync", false, "0.001"}, {"sync", false, "0.003"}, {"probe", false, "0.001"},
+        {"sync", false, "0.001"},  {"sync", false, "0.003"}, {"probe", false, "0.001"},
         {"probe", false, "0.003"}, {"probe", true, "0.001"}, {"probe", true, "0.003"},
     };
     for (const NoisyCase& c : cases) {
         for (const int seed : {1, 2, 3}) {
             SCOPED_TRACE(std::string(c.role) + (c.raw ? " raw " : " ") + c.rate + " seed " + std::to_string(seed));
-            QStringList args = {"--role", c.role, "--bit-errors", c.rate, "--collide", "40", "--seed",
-                                QString::number(seed)};
+            QStringList args = {"--role",    c.role, "--bit-errors", c.rate,
+                                "--collide", "40",   "--seed",       QString::number(seed)};
             if (c.raw) args << "--raw";
             Line line(args);
             ASSERT_TRUE(line.open);
@@ -525,8 +525,8 @@ TEST(NoisyLine, EveryRecordIsExactOrNamed) {
             const DownloadFinished* done = line.view.Last<DownloadFinished>();
             if (!done) {  // the table or every header was lost three times over: nothing stored
                 EXPECT_TRUE(line.store.m_probeRecords.empty() && line.store.m_syncRecords.empty());
-                std::printf("noisy line %s%s rate %s seed %d: no download (%s)\n", c.role, c.raw ? " raw" : "",
-                            c.rate, seed, line.view.Count<CalibrationRefused>() ? "table unconfirmed" : "no header");
+                std::printf("noisy line %s%s rate %s seed %d: no download (%s)\n", c.role, c.raw ? " raw" : "", c.rate,
+                            seed, line.view.Count<CalibrationRefused>() ? "table unconfirmed" : "no header");
                 continue;
             }
             j.announced = done->announced;
@@ -538,10 +538,11 @@ TEST(NoisyLine, EveryRecordIsExactOrNamed) {
             EXPECT_EQ(j.stored + done->skipped + j.missing, j.announced);
             EXPECT_EQ(j.stored, probe ? line.store.m_probeRecords.size() : line.store.m_syncRecords.size());
             EXPECT_LE(done->unconfirmed.size(), DownloadFinished::kMissingListed);
-            std::printf("noisy line %s%s rate %s seed %d: announced %u stored %u unconfirmed %u missing %u wrong %u "
-                        "reads %d\n",
-                        c.role, c.raw ? " raw" : "", c.rate, seed, j.announced, j.stored, j.unconfirmed, j.missing,
-                        j.wrong, j.reads);
+            std::printf(
+                "noisy line %s%s rate %s seed %d: announced %u stored %u unconfirmed %u missing %u wrong %u "
+                "reads %d\n",
+                c.role, c.raw ? " raw" : "", c.rate, seed, j.announced, j.stored, j.unconfirmed, j.missing, j.wrong,
+                j.reads);
         }
     }
 }

@@ -148,7 +148,8 @@ TEST_F(ProbeFixture, CalibrationBlocks_AreConfirmedByAgreeingCopies) {
     InstrumentSession s{h};
     s.probe().StartHistoryDownload();
     for (int read = 0; read < ProbeConversation::kTableReads; ++read) {
-        for (int b = 0; b < 32; ++b) s.OnSerialData(b == 5 ? damaged(read) : sim::CalibrationBlockReply(kReplyFromProbe, table, b));
+        for (int b = 0; b < 32; ++b)
+            s.OnSerialData(b == 5 ? damaged(read) : sim::CalibrationBlockReply(kReplyFromProbe, table, b));
     }
     EXPECT_FALSE(s.probe().calibrationConfirmed());
     const CalibrationRefused* refused = h.Last<CalibrationRefused>();

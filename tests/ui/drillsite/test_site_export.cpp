@@ -13,8 +13,8 @@
 
 #include "io/dxf_drawing.h"
 #include "site_fixtures.h"
-#include "ui/drillsite/site_export.h"
 #include "tests/support/shared_folder.h"
+#include "ui/drillsite/site_export.h"
 
 namespace sondara::test {
 namespace {
@@ -63,8 +63,8 @@ TEST(SiteExport, AnotherUsersLinkInASharedFolder_IsNotFollowed) {
         QTemporaryDir dir;
         test::PlantedLink planted(dir.path().toStdString(), name);
         ASSERT_TRUE(planted.ok);
-        const QString problem =
-            ExportSiteView(site, SiteViewKind::Plan, SiteViewOptions{}, {400, 300}, QString::fromStdString(planted.link));
+        const QString problem = ExportSiteView(site, SiteViewKind::Plan, SiteViewOptions{}, {400, 300},
+                                               QString::fromStdString(planted.link));
         EXPECT_FALSE(problem.isEmpty());
         EXPECT_EQ(planted.VictimBytes(), "precious");
         EXPECT_TRUE(planted.LinkStays());

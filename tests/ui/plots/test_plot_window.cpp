@@ -5,8 +5,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrinter>
@@ -17,11 +17,11 @@
 #include "plot_fixtures.h"
 #include "tests/support/recorded_file_dialogs.h"
 #include "tests/support/recorded_messages.h"
+#include "tests/support/shared_folder.h"
 #include "ui/common/document.h"
 #include "ui/common/safe_export.h"
 #include "ui/plots/plot_window.h"
 #include "ui/report/report.h"
-#include "tests/support/shared_folder.h"
 
 namespace sondara::test {
 namespace {
@@ -259,10 +259,12 @@ TEST(PlotWindow, EveryExportKind_RefusesAnotherUsersLinkInASharedFolder) {
              QPrinter printer;
              printer.setOutputFormat(QPrinter::PdfFormat);
              printer.setOutputFileName(p);
-             return PrintSafely(printer, [&] {
-                        w.frame->PrintPicture(printer);
-                        return true;
-                    }).empty();
+             return PrintSafely(printer,
+                                [&] {
+                                    w.frame->PrintPicture(printer);
+                                    return true;
+                                })
+                 .empty();
          }},
         {"report.pdf", [&](const QString& p) { return WriteReportPdf(p, doc.store()); }},
     };
@@ -281,8 +283,11 @@ TEST(PlotWindow, EveryExportKind_RefusesAnotherUsersLinkInASharedFolder) {
         EXPECT_TRUE(c.save(own));
         EXPECT_GT(QFileInfo(own).size(), 100);
         EXPECT_EQ(QFile::permissions(own), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                                QFileDevice::ReadUser | QFileDevice::WriteUser);
-        EXPECT_EQ(QDir(QString::fromStdString(planted.shared)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
+                                               QFileDevice::ReadUser | QFileDevice::WriteUser);
+        EXPECT_EQ(QDir(QString::fromStdString(planted.shared))
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                      .size(),
+                  2);
     }
 }
 
