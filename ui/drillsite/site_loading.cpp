@@ -27,6 +27,10 @@ QString FaultText(sondara::GroupPlotFault fault) {
             return "文件在此处提前结束";
         case F::BadStationLine:
             return "测点行应为六个数和一个标记";
+        case F::NotFinite:
+            return "测点数值不是有限数（NaN 或无穷大）";
+        case F::OutOfBounds:
+            return "测点数值超出范围：坐标绝对值不超过 100000 km，孔深和偏移绝对值不超过 100 km";
         case F::MissingBlankLine:
             return "测点块后应为空行";
         case F::TrailingText:
