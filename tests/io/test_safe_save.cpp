@@ -105,6 +105,19 @@ TEST(SafeSave, LongNames_AreShortenedOnlyWhenAllowedAndNeverMerged) {
     }
 }
 
+// A name is echoed to a terminal by the command-line tools: no escape sequence of
+// its own, no line break inside a name, and never more than a name's worth of it.
+TEST(SafeSave, NamesInMessages_CarryNoControlsAndStayShort) {
+    FileProblem p{FileProblemKind::NamesTooLong, "/tmp/a\x1b]0;title\x07.bhx"};
+    p.cuts = {{"\x1b[2J\x1b[31mred\nline", "short"}, {std::string(1 << 20, 'N'), "N"}};
+    const std::string text = FileProblemMessage(p).text;
+    EXPECT_EQ(text.find('\x1b'), std::string::npos);
+    EXPECT_EQ(text.find('\x07'), std::string::npos);
+    EXPECT_NE(text.find("“?[2J?[31mred?line” → “short”"), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string(64, 'N') + "…”"), std::string::npos);
+    EXPECT_LT(text.size(), 1000u);
+}
+
 TEST(SafeSave, ReadOnlyTarget_IsNotReplaced) {
     TempDir dir;
     const SurveyStore s = test::RawTwoHoleSurvey();

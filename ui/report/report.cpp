@@ -12,6 +12,7 @@
 #include "core/number_text.h"
 #include "core/station_columns.h"
 #include "core/stations.h"
+#include "core/text.h"
 #include "ui/common/now_text.h"
 #include "ui/common/safe_export.h"
 
@@ -115,7 +116,8 @@ void PaintReportPage(QPainter& p, int W, int H, const sondara::SurveyStore& stor
     const ReportPageRef ref = LocateReportPage(store, page);
     if (ref.hole >= 0) {
         const sondara::HoleSurvey& hole = store.m_holes[ref.hole];
-        TextAt(p, f.L + 400, f.T - 140, QString::fromStdU16String(hole.name));
+        TextAt(p, f.L + 400, f.T - 140,
+               QString::fromStdString(sondara::PrintableName(sondara::Utf16ToUtf8(hole.name))));
         const int first = ref.pageInHole * kReportRowsPerPage;
         int ordinal = 0;
         for (const sondara::ProbeRecord& r : hole.records) {

@@ -53,6 +53,24 @@ QJsonArray LinesOn(const QJsonObject& dxf, const QString& layer) {
     return found;
 }
 
+// A name carrying line breaks cannot write DXF group codes of its own: it stays one
+// text, read back whole by a strict reader, and adds no entity or layer.
+TEST(SiteDxf, NameWithLineBreaks_StaysOneText) {
+    QTemporaryDir dir;
+    DrillSite site = Fan(2, 10);
+    site.holes[0].name = "K1\n0\nCIRCLE\n8\nEVIL\n0\nEOF";
+    const QString path = dir.filePath("plan.dxf");
+    ASSERT_EQ(ExportSiteView(site, SiteViewKind::Plan, SiteViewOptions{}, {}, path), "");
+    const QJsonObject dxf = ReadDxfBack(path);
+    QStringList texts;
+    for (const QJsonValue& t : dxf["texts"].toArray()) texts << t["text"].toString();
+    EXPECT_TRUE(texts.contains("K1?0?CIRCLE?8?EVIL?0?EOF")) << texts.join(',').toStdString();
+    for (const char* kind : {"lines", "texts", "circles"})
+        for (const QJsonValue& v : dxf[kind].toArray()) EXPECT_NE(v["layer"].toString(), "EVIL") << kind;
+    EXPECT_FALSE(dxf["layers"].toArray().contains(QJsonValue("EVIL")));
+    EXPECT_EQ(texts.size(), static_cast<int>(site.holes.size()));
+}
+
 // Every export of the viewer takes the safe save: another user's link in a shared
 // sticky folder is not followed, whatever the format.
 TEST(SiteExport, AnotherUsersLinkInASharedFolder_IsNotFollowed) {
