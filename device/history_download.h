@@ -62,6 +62,7 @@ public:
         conflictList_.clear();
         conflictCount_ = 0;
         reads_ = 0;
+        headerSeen_ = false;
         fillIntent_ = fillMissing;
         StartRead(fillMissing);
     }
@@ -73,6 +74,7 @@ public:
             return;
         }
         early_.clear();  // records of this read in front of its header belong to no count
+        headerSeen_ = true;
         const bool kept = ledger_.HeaderArrived(announced);
         if (!kept) {
             records().clear();
@@ -125,7 +127,9 @@ public:
     // left to confirm; then the download is over.
     void Finish(DownloadEnd end) {
         const bool awaiting = ledger_.phase() == DownloadLedger::Phase::AwaitingHeader;
-        if (!ledger_.receiving() && !(awaiting && !early_.empty())) {
+        // A confirming read that never answered still ends the download it belongs to.
+        const bool confirming = awaiting && headerSeen_ && reads_ > 1;
+        if (!ledger_.receiving() && !(awaiting && !early_.empty()) && !confirming) {
             Abandon();
             return;
         }
@@ -140,11 +144,11 @@ public:
         const bool lineGone = end == DownloadEnd::LinkLost || end == DownloadEnd::Cancelled;
         if (!lineGone && reads_ < kReads && (awaiting || !copies_.empty()) && ask_ && host_.IsLinkOpen()) {
             if (awaiting) ledger_.Abandon();
-            StartRead(awaiting ? fillIntent_ : true);
+            StartRead(headerSeen_ || fillIntent_);
             ask_();
             return;
         }
-        if (ledger_.phase() != DownloadLedger::Phase::Receiving) {
+        if (!headerSeen_) {
             // No read brought a header: nothing can be counted, let alone confirmed.
             ledger_.Abandon();
             copies_.clear();
@@ -304,6 +308,7 @@ private:
     int reads_ = 0;
     bool passNoisy_ = false;
     bool fillIntent_ = false;
+    bool headerSeen_ = false;  // a read of this download brought its header
     std::set<std::uint32_t> thisRead_;                   // stored from one copy of this read
     std::map<std::uint32_t, std::vector<Copy>> copies_;  // unconfirmed numbers and their copies
     std::vector<std::pair<std::uint32_t, Copy>> early_;  // arrived before a lost header

@@ -55,7 +55,8 @@ void InstrumentSession::OnTimer(DeviceTimer timer) {
             host_.StopTimer(DeviceTimer::Reply);
             host_.StopTimer(DeviceTimer::Progress);
             EndDownloads(DownloadEnd::QuietLine);  // a download asked for and never answered
-            host_.Emit(Failed{FailReason::TimedOut});
+            // A download that asked again (a confirming read) is still under way.
+            if (!DownloadPending()) host_.Emit(Failed{FailReason::TimedOut});
             break;
         case DeviceTimer::RealTime:
             probe_.OnRealTimeTick();

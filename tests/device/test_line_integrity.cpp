@@ -349,3 +349,39 @@ TEST(LostHeader, RecordsThatArrivedAreKeptAndConfirmed) {
 
 }  // namespace
 }  // namespace sondara
+
+namespace sondara {
+namespace {
+
+// A read during which a frame broke on the line stores nothing for good: it is read
+// again, and when the instrument no longer answers, what never had a second copy is
+// named unconfirmed and left out of the store, and the download still ends.
+TEST(NoisyRead, UnansweredConfirmingReads_EndWithTheRecordsNamedUnconfirmed) {
+    test::FakeHost host;
+    InstrumentSession session{host};
+    RecordedMessages messages;
+    const std::vector<SyncRecord> good = sim::GenerateSurvey(3, 3, 1).sync;
+    session.sync().StartHistoryDownload();
+    session.OnSerialData(sim::HistoryHeader(kReplyFromSync, 3));
+    Bytes broken = sim::SyncRecordFrame(good[2], 2);
+    broken.back() ^= 0x40;  // the check byte: the scanner passes it over
+    for (std::uint16_t p = 0; p < 2; ++p) session.OnSerialData(sim::SyncRecordFrame(good[p], p));
+    session.OnSerialData(broken);
+    session.OnSerialData(sim::SyncRecordFrame(good[0], 0));  // behind it: the broken one is dropped
+    EXPECT_EQ(host.store.m_syncRecords.size(), 2u);
+    for (int quiet = 0; quiet < HistoryDownload<SyncRecord>::kReads; ++quiet) session.OnTimer(DeviceTimer::Reply);
+    const DownloadFinished* done = host.Last<DownloadFinished>();
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->reads, HistoryDownload<SyncRecord>::kReads);
+    EXPECT_TRUE(host.store.m_syncRecords.empty());
+    EXPECT_EQ(done->unconfirmed, (std::vector<std::uint32_t>{0, 1}));
+    EXPECT_EQ(done->missing, (std::vector<std::uint32_t>{0, 1, 2}));
+    EXPECT_FALSE(session.DownloadPending());
+    ASSERT_FALSE(messages.messages().empty());
+    EXPECT_NE(messages.messages()[0].text.find("其中2条读到了，但经3次读取仍无法确认内容，未保存（编号 0, 1）"),
+              std::string::npos)
+        << messages.messages()[0].text;
+}
+
+}  // namespace
+}  // namespace sondara

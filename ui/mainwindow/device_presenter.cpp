@@ -60,7 +60,7 @@ std::string IncompleteDownloadText(const DownloadFinished& d) {
     std::string unconfirmed;
     if (d.unconfirmedCount > 0) {
         char count[160];
-        std::snprintf(count, sizeof count, "\n其中%u条读到了但%d次读取的内容不一致、无法确认，未保存（编号 ",
+        std::snprintf(count, sizeof count, "\n其中%u条读到了，但经%d次读取仍无法确认内容，未保存（编号 ",
                       d.unconfirmedCount, d.reads);
         unconfirmed = count + NumberList(d.unconfirmed, d.unconfirmedCount) + "）。";
     }
