@@ -365,9 +365,9 @@ TEST(NoisyRead, UnansweredConfirmingReads_EndWithTheRecordsNamedUnconfirmed) {
     session.OnSerialData(sim::HistoryHeader(kReplyFromSync, 3));
     Bytes broken = sim::SyncRecordFrame(good[2], 2);
     broken.back() ^= 0x40;  // the check byte: the scanner passes it over
-    for (std::uint16_t p = 0; p < 2; ++p) session.OnSerialData(sim::SyncRecordFrame(good[p], p));
+    session.OnSerialData(sim::SyncRecordFrame(good[0], 0));
     session.OnSerialData(broken);
-    session.OnSerialData(sim::SyncRecordFrame(good[0], 0));  // behind it: the broken one is dropped
+    session.OnSerialData(sim::SyncRecordFrame(good[1], 1));  // the broken one in front is dropped
     EXPECT_EQ(host.store.m_syncRecords.size(), 2u);
     for (int quiet = 0; quiet < HistoryDownload<SyncRecord>::kReads; ++quiet) session.OnTimer(DeviceTimer::Reply);
     const DownloadFinished* done = host.Last<DownloadFinished>();
