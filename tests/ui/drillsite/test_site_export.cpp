@@ -12,9 +12,12 @@
 #include <QTemporaryDir>
 
 #include "io/dxf_drawing.h"
+#include "io/survey_file.h"
 #include "site_fixtures.h"
+#include "tests/io/io_fixtures.h"
 #include "tests/support/shared_folder.h"
 #include "ui/drillsite/site_export.h"
+#include "ui/drillsite/site_loading.h"
 
 namespace sondara::test {
 namespace {
@@ -69,6 +72,41 @@ TEST(SiteDxf, NameWithLineBreaks_StaysOneText) {
         for (const QJsonValue& v : dxf[kind].toArray()) EXPECT_NE(v["layer"].toString(), "EVIL") << kind;
     EXPECT_FALSE(dxf["layers"].toArray().contains(QJsonValue("EVIL")));
     EXPECT_EQ(texts.size(), static_cast<int>(site.holes.size()));
+}
+
+// gpv refuses what no survey can hold, saying where and stating the bounds, rather
+// than drawing (or allocating) without end.
+TEST(SiteLoading, HostileFiles_AreRefusedWithTheBounds) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* inProblem;
+    };
+    const std::string station = "    1.0 0 0 1 2 3 0\r\n";
+    const Case cases[] = {
+        {"nan.txt", "1\r\nA 2\r\n\r\n" + station + " 1 2 3 nan 5 6 0\r\n\r\n", "第5行格式错误：测点数值不是有限数"},
+        {"far.txt", "1\r\nA 1\r\n\r\n 1 2 3 1e38 5 6 0\r\n\r\n", "坐标绝对值不超过 100000 km"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(c.name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes.data(), static_cast<qint64>(c.bytes.size()));
+        file.close();
+        DrillSite site;
+        const QString problem = LoadDrillSite(path, site);
+        EXPECT_TRUE(problem.contains(QString::fromUtf8(c.inProblem))) << problem.toStdString();
+    }
+    // A survey file whose start coordinates lie 1e38 m away.
+    sondara::SurveyStore store = sondara::test::RawTwoHoleSurvey();
+    store.m_holeParams[0].x0 = 1e38f;
+    const QString bhx = dir.filePath("far.bhx");
+    ASSERT_TRUE(sondara::SaveSurveyFile(store, bhx.toStdString()));
+    DrillSite site;
+    const QString problem = LoadDrillSite(bhx, site);
+    EXPECT_TRUE(problem.contains("坐标绝对值不超过 100000 km")) << problem.toStdString();
 }
 
 // Every export of the viewer takes the safe save: another user's link in a shared
