@@ -78,8 +78,8 @@ public:
             if (d->unconfirmedCount > d->missingCount) Broken();
             std::set<std::int32_t> numbers;
             if (d->instrument == Instrument::Probe) {
-                for (const ProbeRecord& r : store.m_probeRecords)
-                    if (!numbers.insert(r.idx).second) Broken();  // one record a number
+                for (const ProbeRecord& record : store.m_probeRecords)
+                    if (!numbers.insert(record.idx).second) Broken();  // one record a number
             }
             for (std::uint32_t n : d->missing) {
                 if (n >= d->announced || numbers.count(std::int32_t(n))) Broken();

@@ -161,7 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every announced number stored or named.
     if (host.finished) {
         const DownloadFinished& d = *host.finished;
-        const std::size_t stored = kind == Kind::Sync ? host.store.m_syncRecords.size() : host.store.m_probeRecords.size();
+        const std::size_t stored =
+            kind == Kind::Sync ? host.store.m_syncRecords.size() : host.store.m_probeRecords.size();
         if (d.stored != stored || std::uint64_t{d.stored} + d.skipped + d.missingCount != d.announced) Broken();
     }
     return 0;

@@ -80,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const SiteStation& s : h.stations) line.points.push_back({s.at.x, s.at.y});
         if (line.points.size() >= 2) drawing.polylines.push_back(std::move(line));
         if (!h.stations.empty())
-            drawing.texts.push_back({"HOLES", {h.stations.front().at.x, h.stations.front().at.y}, 1.0, h.name.toStdString()});
+            drawing.texts.push_back(
+                {"HOLES", {h.stations.front().at.x, h.stations.front().at.y}, 1.0, h.name.toStdString()});
     }
     static const std::string path = "/tmp/fuzz_exchange_" + std::to_string(::getpid()) + ".dxf";
     if (!sondara::WriteDxf(drawing, path, sondara::DxfVersion::R2000).empty()) Broken();

@@ -217,6 +217,7 @@ void DevicePresenter::Present(const DeviceEvent& event, DeviceView& view) {
                    [&](const ClockCommandSent&) { view.SetStatusText("程序准备就绪"); },
                    [&](const CalibrationComplete&) {},
                    [&](const CalibrationRefused& e) {
+                       impossible_ = conflicting_ = strayHeaders_ = 0;  // no download followed
                        view.SetStatusText("任务失败");
                        view.SetProgress(0);
                        ShowMessage(CalibrationRefusedText(e), "警告", MessageIcon::Warning);
