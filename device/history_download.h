@@ -308,7 +308,7 @@ private:
     int reads_ = 0;
     bool passNoisy_ = false;
     bool fillIntent_ = false;
-    bool headerSeen_ = false;  // a read of this download brought its header
+    bool headerSeen_ = false;                            // a read of this download brought its header
     std::set<std::uint32_t> thisRead_;                   // stored from one copy of this read
     std::map<std::uint32_t, std::vector<Copy>> copies_;  // unconfirmed numbers and their copies
     std::vector<std::pair<std::uint32_t, Copy>> early_;  // arrived before a lost header

@@ -40,6 +40,11 @@ bool InstrumentSession::DownloadPending() const { return probe_.download().pendi
 
 void InstrumentSession::EndDownloads(DownloadEnd end) {
     host_.StopTimer(DeviceTimer::Reply);
+    // A frame broken at the very end of a read is damage of that read.
+    if (buffer_.HoldsBrokenFrame()) {
+        probe_.LineDamaged();
+        sync_.download().LineDamaged();
+    }
     probe_.download().Finish(end);
     sync_.download().Finish(end);
 }

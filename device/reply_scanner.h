@@ -36,6 +36,9 @@ public:
     // almost never does. Counted before the frame behind them is handed over, so the
     // handler already knows the line damaged something.
     std::size_t damaged() const { return damaged_; }
+    // Whether the bytes still waiting hold the remains of a frame start: a frame broken
+    // at the very end of what arrived, which no later frame has pushed out yet.
+    bool HoldsBrokenFrame() const;
 
     static constexpr std::size_t kPurgeLimit = 1000;
 
@@ -53,6 +56,8 @@ private:
     void Compact();
     // Notes a stretch of bytes about to be dropped.
     void Dropping(std::size_t from, std::size_t to);
+    // Whether bytes [from, to) hold the remains of a frame start.
+    bool FrameRemains(std::size_t from, std::size_t to) const;
 
     std::vector<std::uint8_t> bytes_;
     std::size_t start_ = 0;  // bytes before start_ have been consumed

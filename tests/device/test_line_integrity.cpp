@@ -383,5 +383,24 @@ TEST(NoisyRead, UnansweredConfirmingReads_EndWithTheRecordsNamedUnconfirmed) {
         << messages.messages()[0].text;
 }
 
+// A frame broken at the very end of a read, with nothing behind it to push it out of
+// the buffer, still makes the read a noisy one.
+TEST(NoisyRead, FrameBrokenAtTheEnd_CountsForItsRead) {
+    test::FakeHost host;
+    InstrumentSession session{host};
+    const std::vector<SyncRecord> good = sim::GenerateSurvey(3, 3, 1).sync;
+    session.sync().StartHistoryDownload();
+    session.OnSerialData(sim::HistoryHeader(kReplyFromSync, 3));
+    for (std::uint16_t p = 0; p < 2; ++p) session.OnSerialData(sim::SyncRecordFrame(good[p], p));
+    Bytes broken = sim::SyncRecordFrame(good[2], 2);
+    broken[20] ^= 0x01;
+    session.OnSerialData(broken);
+    host.written.clear();
+    session.OnTimer(DeviceTimer::Reply);
+    ASSERT_EQ(host.written.size(), 1u);  // read again
+    EXPECT_TRUE(host.store.m_syncRecords.empty());
+    EXPECT_EQ(host.Last<DownloadFinished>(), nullptr);
+}
+
 }  // namespace
 }  // namespace sondara
