@@ -7,16 +7,17 @@
 //
 // The input: one byte choosing the instrument and the number of records, then the
 // damage, a list of steps:
-//   0 hi lo x   XOR x into byte hi·256+lo of the read being served (a read with such
-//               damage has one single error besides, see below)
+//   0 hi lo x   XOR x into byte hi·256+lo of the read being served
 //   1 f a b k   two flips of bit k at bytes a and b of frame f of the read (the check
-//               byte stays right), with one single error elsewhere in the read
+//               byte stays right)
+// A read damaged by either also loses its first byte (see Damaged).
 //   2           the damage of this read ends; the next step damages the next read
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <variant>
 #include <vector>
 
@@ -69,12 +70,13 @@ struct Input {
     }
 };
 
-// The frames of one read, damaged as the input says.
-Bytes Damaged(const std::vector<Bytes>& frames, Input& in) {
+// The frames of one read, damaged as the input says. Errors on a line are random:
+// a frame is never damaged twice in exactly the same way, so a damaged copy that an
+// earlier read already carried (`seen`) arrives whole this time.
+Bytes Damaged(const std::vector<Bytes>& frames, Input& in, std::set<Bytes>& seen) {
     std::vector<Bytes> out = frames;
     std::uint8_t op = 0, a = 0, b = 0, c = 0, k = 0;
     std::vector<std::pair<std::size_t, std::uint8_t>> xors;
-    std::vector<std::size_t> singles;
     while (in.Byte(op) && op % 3 != 2) {
         if (op % 3 == 0) {
             if (!in.Byte(a) || !in.Byte(b) || !in.Byte(c)) break;
@@ -90,19 +92,31 @@ Bytes Damaged(const std::vector<Bytes>& frames, Input& in) {
             const auto bit = static_cast<std::uint8_t>(1u << (k % 8));
             f[pa] ^= bit;
             f[pb] ^= bit;
-            // Bit errors come one at a time far more often than in cancelling pairs:
-            // a read with a pair in it has a single error somewhere too. (A pair on an
-            // otherwise spotless line cannot be told from the truth without reading
-            // everything twice, which a clean line is spared.)
-            singles.push_back(std::size_t(a) * 131 + b);
         }
     }
-    if (!xors.empty()) singles.push_back(xors.front().first * 7 + 3);  // pairs never come alone
+    // The byte offsets of the read, frame by frame.
+    std::size_t offset = 0;
+    for (Bytes& f : out) {
+        for (const auto& [at, x] : xors)
+            if (at >= offset && at < offset + f.size()) f[at - offset] ^= x;
+        offset += f.size();
+    }
+    bool damaged = false;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (out[i] == frames[i]) continue;
+        if (!seen.insert(out[i]).second) {
+            out[i] = frames[i];
+            continue;
+        }
+        damaged = true;
+    }
     Bytes stream;
     for (const Bytes& f : out) stream.insert(stream.end(), f.begin(), f.end());
-    for (const auto& [at, x] : xors)
-        if (at < stream.size()) stream[at] ^= x;
-    for (std::size_t at : singles) stream[at % stream.size()] ^= 0x10;
+    // Errors come one at a time far more often than in cancelling pairs: a damaged
+    // read loses a byte as well, the first one, which nothing else can mend. (A pair
+    // on an otherwise spotless read cannot be told from the truth without reading
+    // everything twice, which a clean line is spared.)
+    if (damaged && !stream.empty()) stream.erase(stream.begin());
     return stream;
 }
 
@@ -141,6 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Host host;
     InstrumentSession session(host);
+    std::set<Bytes> seen;  // damaged frames served so far
     if (kind == Kind::Sync)
         session.sync().StartHistoryDownload();
     else
@@ -149,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t served = 0; served < host.asked.size() && served < 16 && !host.ended; ++served) {
         const DeviceCommand c = host.asked[served];
         const std::vector<Bytes>& frames = c == DeviceCommand::ReadCalibration ? table_frames : history;
-        const Bytes stream = Damaged(frames, in);
+        const Bytes stream = Damaged(frames, in, seen);
         for (std::size_t at = 0; at < stream.size(); at += 64)
             session.OnSerialData(std::span(stream).subspan(at, std::min<std::size_t>(64, stream.size() - at)));
         if (!host.ended && served + 1 == host.asked.size()) session.OnTimer(DeviceTimer::Reply);
