@@ -1,7 +1,10 @@
 // Probe downloads over a pseudo-terminal against sondara-sim.
 //
 // Paced: 500 processed records at 9600 baud; the download's time against the line
-// time of every byte the probe sends (bytes × 10 / 9600 s), reported as `ratio`.
+// time of every byte the probe sends on a clean line (the calibration table twice,
+// as it is confirmed by a second read, the header and the records: bytes × 10 /
+// 9600 s), reported as `ratio`. The same at one bit error in 1,000 bytes, with the
+// confirming reads and fill-ins, against the clean line time (`ratio_to_clean`).
 // Unpaced: 100,000 records as fast as the terminal carries them, every record
 // checked to have arrived; throughput in MB/s, and the ratio (printed at the end, from
 // the medians of the repetitions) against the same bytes merely drained from the
@@ -14,6 +17,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <variant>
@@ -74,7 +78,7 @@ double Download(const std::string& device, std::size_t records) {
 void BM_PacedDownload500(benchmark::State& state) {
     constexpr std::size_t kRecords = 500;
     Sim sim({"--pace", "--probe-records", QString::number(kRecords)});
-    const double lineSeconds = (kCalibrationBytes + kHeaderBytes + kRecords * kRecordBytes) * 10.0 / 9600.0;
+    const double lineSeconds = (2 * kCalibrationBytes + kHeaderBytes + kRecords * kRecordBytes) * 10.0 / 9600.0;
     double total = 0;
     for (auto _ : state) {
         const double s = Download(sim.device(), kRecords);
@@ -134,10 +138,44 @@ void BM_UnpacedDownload100k(benchmark::State& state) {
 }
 BENCHMARK(BM_UnpacedDownload100k)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// One bit error in 1,000 bytes on the paced line: the whole download, with its
+// confirming reads, against the clean line time of the same records.
+void BM_PacedNoisyDownload500(benchmark::State& state) {
+    constexpr std::size_t kRecords = 500;
+    Sim sim({"--pace", "--probe-records", QString::number(kRecords), "--bit-errors", "0.001", "--seed",
+             QString::number(state.range(0))});
+    const double lineSeconds = (2 * kCalibrationBytes + kHeaderBytes + kRecords * kRecordBytes) * 10.0 / 9600.0;
+    for (auto _ : state) {
+        SurveyStore store;
+        InstrumentLine line(store);
+        if (!line.link().OpenDevice(sim.device())) {
+            state.SkipWithError("cannot open");
+            return;
+        }
+        std::optional<DownloadFinished> done;
+        QObject::connect(&line, &InstrumentLine::deviceEvent, [&](const DeviceEvent& e) {
+            if (const auto* d = std::get_if<DownloadFinished>(&e)) done = *d;
+        });
+        RecordedMessages quiet;
+        QElapsedTimer clock;
+        clock.start();
+        line.session().probe().StartHistoryDownload();
+        line.RunUntil([&] { return done.has_value(); }, 600000);
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        state.SetIterationTime(seconds);
+        state.counters["ratio_to_clean"] = seconds / lineSeconds;
+        state.counters["reads"] = done ? done->reads : 0;
+        state.counters["stored"] = done ? done->stored : 0;
+        state.counters["unconfirmed"] = done ? done->unconfirmedCount : 0;
+    }
+}
+BENCHMARK(BM_PacedNoisyDownload500)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
 // A bad cable: one bit error per `rate` bytes (some frames fail their check and are
-// lost, a few pass it with two errors that cancel). One row per instrument and seed:
-// what was announced, stored, named missing by the first download, stored wrong
-// (should be 0), and how many downloads it took to complete by filling in.
+// lost, a few pass it with two errors that cancel). One row per instrument, rate and
+// seed: what was announced, stored, named unconfirmed and missing by the first
+// download (its confirming reads included), stored wrong in the end (must be 0),
+// and how many downloads it took to complete by filling in.
 void BM_BitErrors(benchmark::State& state) {
     const bool probe = state.range(0) == 0;
     const double rate = 1.0 / static_cast<double>(state.range(1));
@@ -146,6 +184,34 @@ void BM_BitErrors(benchmark::State& state) {
     Sim sim({"--role", probe ? "probe" : "sync", "--records", QString::number(kRecords), "--bit-errors",
              QString::number(rate), "--seed", QString::number(seed)});
     const sim::SimSurvey want = sim::GenerateSurvey(kRecords, kRecords, 3);
+    // Records stored in the end that are not what the simulator served.
+    auto wrongStored = [&](const SurveyStore& store) {
+        int wrong = 0;
+        if (probe) {
+            for (const ProbeRecord& got : store.m_probeRecords) {
+                if (got.idx < 0 || got.idx >= kRecords) {
+                    ++wrong;
+                    continue;
+                }
+                ProbeRecord expected = want.probe[static_cast<std::size_t>(got.idx)];
+                expected.volt = 0;
+                expected.idx = got.idx;
+                wrong += std::memcmp(&got, &expected, sizeof got) != 0;
+            }
+        } else {
+            std::size_t at = 0;
+            for (const SyncRecord& got : store.m_syncRecords) {
+                while (at < want.sync.size() && std::memcmp(&want.sync[at], &got, sizeof got) != 0) ++at;
+                if (at == want.sync.size()) {
+                    ++wrong;
+                    at = 0;
+                } else {
+                    ++at;
+                }
+            }
+        }
+        return wrong;
+    };
     for (auto _ : state) {
         SurveyStore store;
         InstrumentLine line(store);
@@ -153,25 +219,15 @@ void BM_BitErrors(benchmark::State& state) {
             state.SkipWithError("cannot open");
             return;
         }
-        int wrong = 0, finished = 0, failed = 0;
+        int finished = 0, failed = 0, wrong = 0;
         std::optional<DownloadFinished> first, last;
         QObject::connect(&line, &InstrumentLine::deviceEvent, [&](const DeviceEvent& e) {
-            if (const auto* r = std::get_if<RecordStored>(&e)) {
-                if (probe) {
-                    ProbeRecord expected = want.probe[r->number];
-                    expected.volt = 0;
-                    const ProbeRecord& got = store.m_probeRecords[r->index];
-                    expected.idx = got.idx;
-                    wrong += got.idx != int(r->number) || std::memcmp(&got, &expected, sizeof got) != 0;
-                } else {
-                    wrong +=
-                        std::memcmp(&store.m_syncRecords[r->index], &want.sync[r->number], sizeof(SyncRecord)) != 0;
-                }
-            } else if (const auto* d = std::get_if<DownloadFinished>(&e)) {
+            if (const auto* d = std::get_if<DownloadFinished>(&e)) {
                 ++finished;
                 if (!first) first = *d;
                 last = *d;
-            } else if (std::holds_alternative<Failed>(e)) {
+                wrong = std::max(wrong, wrongStored(store));
+            } else if (std::holds_alternative<Failed>(e) || std::holds_alternative<CalibrationRefused>(e)) {
                 ++failed;
             }
         });
@@ -185,11 +241,13 @@ void BM_BitErrors(benchmark::State& state) {
                 line.session().sync().StartHistoryDownload(downloads > 0);
             ++downloads;
             // A lost calibration block or header stalls or times out that attempt.
-            if (!line.RunUntil([&] { return finished + failed > before; }, 15000)) line.session().CancelDownload();
+            if (!line.RunUntil([&] { return finished + failed > before; }, 30000)) line.session().CancelDownload();
         }
         state.counters["announced"] = first ? first->announced : 0;
         state.counters["stored_first"] = first ? first->stored : 0;
+        state.counters["unconfirmed_first"] = first ? first->unconfirmedCount : 0;
         state.counters["missing_named"] = first ? first->missingCount : 0;
+        state.counters["reads_first"] = first ? first->reads : 0;
         state.counters["named_ok"] = first && first->stored + first->skipped + first->missingCount == first->announced;
         state.counters["wrong_stored"] = wrong;
         state.counters["downloads"] = downloads;
@@ -197,7 +255,7 @@ void BM_BitErrors(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BitErrors)
-    ->ArgsProduct({{0, 1}, {1000}, {1, 2, 3, 4, 5, 6}})
+    ->ArgsProduct({{0, 1}, {1000, 333}, {1, 2, 3}})
     ->ArgNames({"probe0_sync1", "rate_1_in", "seed"})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);

@@ -1,5 +1,7 @@
 #include "text.h"
 
+#include <algorithm>
+
 namespace sondara {
 namespace {
 
@@ -86,5 +88,29 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
     }
     return out;
 }
+
+namespace {
+
+bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+}  // namespace
+
+std::string PrintableName(std::string_view utf8, std::size_t maxCodePoints) {
+    std::string out;
+    out.reserve(std::min(utf8.size(), maxCodePoints * 4));
+    std::size_t i = 0, count = 0;
+    while (i < utf8.size()) {
+        if (count == maxCodePoints) {
+            out += "\u2026";
+            break;
+        }
+        const char32_t c = NextCodePoint(utf8, i);
+        AppendUtf8(out, IsControl(c) ? U'?' : c);
+        ++count;
+    }
+    return out;
+}
+
+std::string PrintableName(std::string_view utf8) { return PrintableName(utf8, std::string_view::npos); }
 
 }  // namespace sondara

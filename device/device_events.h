@@ -55,8 +55,13 @@ enum class DownloadEnd {
 // A download is over. Every announced number is either stored, skipped by the
 // instrument's own rule (a synchronizer record whose marker is not FF) or missing.
 // `missing` lists the first missing numbers (at most kMissingListed), `missingCount`
-// counts them all. `holesAssembled`: both record sets were present and the holes
-// were rebuilt from them.
+// counts them all. Missing numbers include the unconfirmed ones: records that
+// arrived but whose copies never agreed on a line that damaged frames, and which
+// were therefore not stored; `unconfirmed` lists the first of those and
+// `unconfirmedCount` counts them. `conflicts` and `conflictCount` name the numbers
+// for which a copy arrived that differed from the stored, confirmed record (the
+// stored record was kept). `holesAssembled`: both record sets were present and the
+// holes were rebuilt from them. `reads`: how often the history was read in all.
 struct DownloadFinished {
     static constexpr std::size_t kMissingListed = 20;
     Instrument instrument;
@@ -66,8 +71,22 @@ struct DownloadFinished {
     std::uint32_t skipped = 0;
     std::uint32_t missingCount = 0;
     std::vector<std::uint32_t> missing;
+    std::uint32_t unconfirmedCount = 0;
+    std::vector<std::uint32_t> unconfirmed;
+    std::uint32_t conflictCount = 0;
+    std::vector<std::uint32_t> conflicts;
+    int reads = 1;
     bool holesAssembled = false;
     bool complete() const { return missingCount == 0; }
+};
+
+// The probe's calibration table could not be confirmed: its blocks were read again
+// and the copies of `blocks` (the first kMissingListed of them) never agreed, or
+// never arrived. The download it was read for is abandoned: no raw record is ever
+// decoded with a table that is not known to be right.
+struct CalibrationRefused {
+    std::vector<int> blocks;
+    int reads = 0;
 };
 
 // A checked frame the conversation did not take.
@@ -108,7 +127,7 @@ struct ClearProgress {
 struct ClockCommandSent {
     Instrument instrument;
 };
-// Block 31 of the calibration table arrived.
+// The calibration table arrived whole and is confirmed.
 struct CalibrationComplete {};
 // Real-time output began (the live-values display is wanted) and a live sample.
 struct RealTimeStarted {};
@@ -125,8 +144,9 @@ struct Failed {
     FailReason reason;
 };
 
-using DeviceEvent = std::variant<DownloadStarted, DownloadProgress, RecordStored, DownloadFinished, FrameRefused,
-                                 TestAnswered, ClockAnswered, MemoryCleared, ClearStarted, ClearProgress,
-                                 ClockCommandSent, CalibrationComplete, RealTimeStarted, LiveSample, Failed>;
+using DeviceEvent =
+    std::variant<DownloadStarted, DownloadProgress, RecordStored, DownloadFinished, FrameRefused, TestAnswered,
+                 ClockAnswered, MemoryCleared, ClearStarted, ClearProgress, ClockCommandSent, CalibrationComplete,
+                 CalibrationRefused, RealTimeStarted, LiveSample, Failed>;
 
 }  // namespace sondara

@@ -29,6 +29,18 @@ void NumberRuns::Insert(std::uint32_t n) {
     runs_.emplace(n, end);
 }
 
+void NumberRuns::Erase(std::uint32_t n) {
+    auto it = runs_.upper_bound(n);
+    if (it == runs_.begin()) return;
+    --it;
+    if (n >= it->second) return;
+    const std::uint32_t begin = it->first;
+    const std::uint64_t end = it->second;
+    runs_.erase(it);
+    if (begin < n) runs_.emplace(begin, n);
+    if (std::uint64_t{n} + 1 < end) runs_.emplace(n + 1, end);
+}
+
 std::uint32_t NumberRuns::Gaps(std::uint32_t limit, std::size_t listed, std::vector<std::uint32_t>& first) const {
     first.clear();
     std::uint64_t count = 0, at = 0;
@@ -78,6 +90,19 @@ void DownloadLedger::Stored(std::uint32_t n, std::size_t position) {
 void DownloadLedger::Skipped(std::uint32_t n) {
     seen_.Insert(n);
     ++skipped_;
+}
+
+void DownloadLedger::Unstored(std::uint32_t n) {
+    const auto at = PositionOf(n);
+    if (!at) return;
+    numbers_.erase(numbers_.begin() + static_cast<std::ptrdiff_t>(*at));
+    seen_.Erase(n);
+}
+
+void DownloadLedger::Unskipped(std::uint32_t n) {
+    if (!Seen(n) || PositionOf(n)) return;
+    seen_.Erase(n);
+    --skipped_;
 }
 
 std::optional<std::size_t> DownloadLedger::PositionOf(std::uint32_t n) const {

@@ -16,6 +16,7 @@ class NumberRuns {
 public:
     bool Contains(std::uint32_t n) const;
     void Insert(std::uint32_t n);
+    void Erase(std::uint32_t n);
     void Clear() { runs_.clear(); }
     // Numbers below `limit` not in the set: the first `listed` of them and how many.
     std::uint32_t Gaps(std::uint32_t limit, std::size_t listed, std::vector<std::uint32_t>& first) const;
@@ -47,6 +48,12 @@ public:
     std::size_t InsertPosition(std::uint32_t n) const;
     void Stored(std::uint32_t n, std::size_t position);
     void Skipped(std::uint32_t n);
+    // A record taken out of the store again (it could not be confirmed), or a skip
+    // withdrawn: the number counts as missing once more.
+    void Unstored(std::uint32_t n);
+    void Unskipped(std::uint32_t n);
+    // Whether the stored number `n` was skipped rather than stored.
+    bool WasSkipped(std::uint32_t n) const { return Seen(n) && !PositionOf(n); }
     // Position of the stored record numbered `n`.
     std::optional<std::size_t> PositionOf(std::uint32_t n) const;
 

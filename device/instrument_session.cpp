@@ -20,6 +20,11 @@ void InstrumentSession::OnSerialData(std::span<const std::uint8_t> received) {
 }
 
 void InstrumentSession::HandleFrame(std::span<const std::uint8_t> frame) {
+    if (buffer_.damaged() != damageSeen_) {
+        damageSeen_ = buffer_.damaged();
+        probe_.LineDamaged();
+        sync_.download().LineDamaged();
+    }
     if (frame[6] == kReplyFromProbe) {
         probe_.HandleReply(frame);
     } else if (static_cast<DeviceCommand>(frame[7]) == DeviceCommand::ReadCalibration) {
@@ -29,12 +34,17 @@ void InstrumentSession::HandleFrame(std::span<const std::uint8_t> frame) {
     }
 }
 
-bool InstrumentSession::Receiving() const { return probe_.download().receiving() || sync_.download().receiving(); }
+bool InstrumentSession::Receiving() const { return probe_.download().hearing() || sync_.download().hearing(); }
 
 bool InstrumentSession::DownloadPending() const { return probe_.download().pending() || sync_.download().pending(); }
 
 void InstrumentSession::EndDownloads(DownloadEnd end) {
     host_.StopTimer(DeviceTimer::Reply);
+    // A frame broken at the very end of a read is damage of that read.
+    if (buffer_.HoldsBrokenFrame()) {
+        probe_.LineDamaged();
+        sync_.download().LineDamaged();
+    }
     probe_.download().Finish(end);
     sync_.download().Finish(end);
 }
@@ -46,10 +56,12 @@ void InstrumentSession::OnTimer(DeviceTimer timer) {
                 EndDownloads(DownloadEnd::QuietLine);
                 break;
             }
+            if (probe_.CalibrationQuiet()) break;  // a table read that lost its last block
             host_.StopTimer(DeviceTimer::Reply);
             host_.StopTimer(DeviceTimer::Progress);
             EndDownloads(DownloadEnd::QuietLine);  // a download asked for and never answered
-            host_.Emit(Failed{FailReason::TimedOut});
+            // A download that asked again (a confirming read) is still under way.
+            if (!DownloadPending()) host_.Emit(Failed{FailReason::TimedOut});
             break;
         case DeviceTimer::RealTime:
             probe_.OnRealTimeTick();

@@ -55,6 +55,7 @@ private:
 
     ConversationHost& host_;
     ReceiveBuffer buffer_;
+    std::size_t damageSeen_ = 0;
     ProbeConversation probe_;
     SyncConversation sync_;
 };

@@ -1,5 +1,7 @@
 #include "device/port_map.h"
 
+#include "device/runtime_folder.h"
+
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,11 +56,20 @@ PortFolderState CheckPortFolder(const std::string& folder) {
     if (!S_ISDIR(st.st_mode)) return PortFolderState::NotADirectory;
     if (st.st_uid != ::getuid()) return PortFolderState::OwnedByOther;
     if (st.st_mode & (S_IWGRP | S_IWOTH)) return PortFolderState::WritableByOthers;
+    // Whoever may rename entries of the folder above may swap this one for another:
+    // it must be ours and closed too, or a shared sticky folder such as /tmp.
+    const std::string parent = fs::path(folder).lexically_normal().parent_path().string();
+    struct stat up {};
+    if (parent.empty() || ::stat(parent.c_str(), &up) != 0) return PortFolderState::Usable;
+    const bool sharedSticky = (up.st_mode & S_ISVTX) != 0 && up.st_uid == 0;
+    if (up.st_uid != ::getuid() && up.st_uid != 0) return PortFolderState::OwnedByOther;
+    if (!sharedSticky && (up.st_mode & (S_IWGRP | S_IWOTH))) return PortFolderState::WritableByOthers;
     return PortFolderState::Usable;
 }
 
 std::string PortFolder() {
     if (const char* dir = std::getenv("SONDARA_PORT_DIR"); dir && *dir) return dir;
+    if (const std::string runtime = PrivateRuntimeFolder(); !runtime.empty()) return runtime + "/sondara/ports";
     return "/tmp/sondara-" + std::to_string(::getuid()) + "/ports";
 }
 
@@ -120,6 +131,8 @@ bool WritePortLink(const std::string& folder, int number, const std::string& dev
     std::error_code ec;
     // Only a folder made here is closed to others here; one the user made stays as
     // it is and is refused when others may write it.
+    const fs::path parent = fs::path(folder).parent_path();
+    if (!parent.empty() && !fs::exists(parent, ec) && fs::create_directories(parent, ec)) ::chmod(parent.c_str(), 0700);
     if (fs::create_directories(folder, ec)) ::chmod(folder.c_str(), 0700);
     if (!FolderIsOurs(folder)) return false;
     const std::string link = LinkPath(folder, number);

@@ -10,7 +10,8 @@
 //      COM5 to COM16   /dev/ttyUSB0 to /dev/ttyUSB11 (USB serial adapters)
 //      COM17 to COM28  /dev/ttyACM0 to /dev/ttyACM11 (USB modem-class adapters)
 //      COM29           only through the port folder
-// The port folder is $SONDARA_PORT_DIR when set, else /tmp/sondara-<uid>/ports.
+// The port folder is $SONDARA_PORT_DIR when set, else $XDG_RUNTIME_DIR/sondara/ports when the
+// session has a private runtime folder, else /tmp/sondara-<uid>/ports.
 
 #include <optional>
 #include <string>
@@ -31,8 +32,9 @@ struct PortMapping {
 std::string PortFolder();
 
 // Links are honoured only in a folder that is a real directory (not a link), owned
-// by this user and writable by nobody else: anyone else who may write there could
-// point a COM port at a device of their choosing.
+// by this user and writable by nobody else, inside a folder that is ours and closed
+// as well (or a shared sticky folder owned by root, such as /tmp): anyone else who
+// may write there could point a COM port at a device of their choosing.
 enum class PortFolderState {
     Usable,
     Missing,

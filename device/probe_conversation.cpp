@@ -98,14 +98,30 @@ void DecodeRawLiveSample(std::span<const std::uint8_t> frame, const ProbeCalibra
 ProbeConversation::ProbeConversation(ConversationHost& host)
     : host_(host),
       calibration_(DefaultCalibration()),
-      download_(host, Instrument::Probe, &SurveyStore::m_probeRecords) {}
+      download_(host, Instrument::Probe, &SurveyStore::m_probeRecords,
+                [this] { return SendHexCommand(host_, CommandText(Instrument::Probe, DeviceCommand::ReadHistory)); }) {
+    readCopy_.fill(-1);
+}
 
 void ProbeConversation::TestConnection() { SendHexCommand(host_, CommandText(Instrument::Probe, DeviceCommand::Test)); }
 
 void ProbeConversation::StartHistoryDownload(bool fillMissing) {
     download_.Request(fillMissing);
     calibrationPurpose_ = kPurposeHistory;
-    if (!SendHexCommand(host_, CommandText(Instrument::Probe, DeviceCommand::ReadCalibration))) download_.Abandon();
+    for (auto& copies : blockCopies_) copies.clear();
+    tableReads_ = 0;
+    tableConfirmed_ = false;
+    ReadTable();
+}
+
+void ProbeConversation::ReadTable() {
+    ++tableReads_;
+    tableReading_ = true;
+    readCopy_.fill(-1);
+    if (!SendHexCommand(host_, CommandText(Instrument::Probe, DeviceCommand::ReadCalibration))) {
+        tableReading_ = false;
+        if (calibrationPurpose_ == kPurposeHistory) download_.Abandon();
+    }
 }
 
 void ProbeConversation::StartRealTime() {
@@ -113,7 +129,10 @@ void ProbeConversation::StartRealTime() {
     realTimeOpen_ = true;
     host_.Emit(RealTimeStarted{});
     calibrationPurpose_ = kPurposeRealTime;
-    SendHexCommand(host_, CommandText(Instrument::Probe, DeviceCommand::ReadCalibration));
+    for (auto& copies : blockCopies_) copies.clear();
+    tableReads_ = 0;
+    tableConfirmed_ = false;
+    ReadTable();
 }
 
 void ProbeConversation::StopRealTime() {
@@ -146,7 +165,14 @@ void ProbeConversation::HandleReply(std::span<const std::uint8_t> frame) {
                 const ProbeRecord r = DecodeProcessedProbeRecord(frame);
                 HandleRecord(r, IsPossibleProcessedProbeRecord(r, frame));
             } else if (length == kRawRecordLength) {
-                HandleRecord(DecodeRawProbeRecord(frame, calibration_, live_), IsPossibleRawProbeRecord(frame));
+                // Never decoded through a table that is not known to be right.
+                if (!tableConfirmed_) {
+                    ProbeRecord unread;
+                    unread.idx = static_cast<std::int32_t>(ReadU32(frame.data(), 9));
+                    HandleRecord(unread, false);
+                } else {
+                    HandleRecord(DecodeRawProbeRecord(frame, calibration_, live_), IsPossibleRawProbeRecord(frame));
+                }
             }
             break;
         case DeviceCommand::SetClock:
@@ -156,7 +182,7 @@ void ProbeConversation::HandleReply(std::span<const std::uint8_t> frame) {
         case DeviceCommand::RealTimeSample:
             if (length == kProcessedLiveLength)
                 DecodeProcessedLiveSample(frame, live_);
-            else if (length == kRawLiveLength)
+            else if (length == kRawLiveLength && tableConfirmed_)
                 DecodeRawLiveSample(frame, calibration_, live_);
             else
                 break;
@@ -174,9 +200,80 @@ void ProbeConversation::HandleCalibrationBlock(std::span<const std::uint8_t> fra
     if (frame.size() < kCalibrationBlockLength) return;
     const int block = ReadU16(frame.data(), 9);
     if (block >= kCalibrationBlocks) return;
-    std::memcpy(reinterpret_cast<std::uint8_t*>(&calibration_) + block * kCalibrationBlockSize, frame.data() + 11,
-                kCalibrationBlockSize);
-    if (block != kCalibrationBlocks - 1) return;
+    if (!tableReading_) {
+        // A table nobody asked for in this request: read as a table read of its own.
+        tableReading_ = true;
+        readCopy_.fill(-1);
+        if (tableReads_ == 0) tableReads_ = 1;
+    }
+    Block bytes;
+    std::memcpy(bytes.data(), frame.data() + 11, kCalibrationBlockSize);
+    auto& copies = blockCopies_[static_cast<std::size_t>(block)];
+    int at = -1;
+    for (std::size_t i = 0; i < copies.size(); ++i)
+        if (copies[i].bytes == bytes) at = static_cast<int>(i);
+    if (at < 0 && copies.size() < kTableReads + 1u) {
+        copies.push_back({bytes, 0});
+        at = static_cast<int>(copies.size()) - 1;
+    }
+    if (at >= 0) {
+        // A block twice in one read counts once: copies agree only across reads.
+        if (readCopy_[static_cast<std::size_t>(block)] != at) ++copies[static_cast<std::size_t>(at)].count;
+        readCopy_[static_cast<std::size_t>(block)] = at;
+    }
+    if (block == kCalibrationBlocks - 1) EndTableRead();
+}
+
+void ProbeConversation::LineDamaged() { download_.LineDamaged(); }
+
+bool ProbeConversation::CalibrationQuiet() {
+    if (!tableReading_) return false;
+    if (std::all_of(readCopy_.begin(), readCopy_.end(), [](int c) { return c < 0; })) return false;
+    host_.StopTimer(DeviceTimer::Reply);
+    EndTableRead();
+    return true;
+}
+
+// A read of the table is over (its last block arrived, or the line went quiet). The
+// one-byte check of a block can pass two bit errors, so the table is read at least
+// twice: it is confirmed when every block has two agreeing copies from different
+// reads. Otherwise it is read again, and after kTableReads reads the request fails
+// naming the blocks.
+void ProbeConversation::EndTableRead() {
+    tableReading_ = false;
+    ProbeCalibration table;
+    auto* out = reinterpret_cast<std::uint8_t*>(&table);
+    std::vector<int> doubtful;
+    for (std::size_t b = 0; b < kBlocks; ++b) {
+        const BlockCopy* chosen = nullptr;
+        for (const BlockCopy& c : blockCopies_[b])
+            if (c.count >= 2 && (!chosen || c.count > chosen->count)) chosen = &c;
+        if (!chosen) {
+            doubtful.push_back(static_cast<int>(b));
+            continue;
+        }
+        std::memcpy(out + b * kCalibrationBlockSize, chosen->bytes.data(), kCalibrationBlockSize);
+    }
+    if (doubtful.empty()) {
+        calibration_ = table;
+        tableConfirmed_ = true;
+        TableConfirmed();
+        return;
+    }
+    if (tableReads_ < kTableReads && host_.IsLinkOpen()) {
+        ReadTable();
+        return;
+    }
+    CalibrationRefused refused;
+    refused.reads = tableReads_;
+    for (int b : doubtful)
+        if (refused.blocks.size() < DownloadFinished::kMissingListed) refused.blocks.push_back(b);
+    if (calibrationPurpose_ == kPurposeHistory) download_.Abandon();
+    host_.StopTimer(DeviceTimer::Reply);
+    host_.Emit(refused);
+}
+
+void ProbeConversation::TableConfirmed() {
     host_.Emit(CalibrationComplete{});
     if (calibrationPurpose_ == kPurposeHistory)
         SendHexCommand(host_, CommandText(Instrument::Probe, DeviceCommand::ReadHistory));

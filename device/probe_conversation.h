@@ -3,8 +3,10 @@
 // calibration table first), real-time output, clearing its memory, and the handling
 // of every probe reply.
 
+#include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "core/attitude.h"
 #include "device/conversation_host.h"
@@ -36,15 +38,37 @@ public:
     // A calibration block (command 31), from either instrument.
     void HandleCalibrationBlock(std::span<const std::uint8_t> frame);
 
+    // The line showed damage: the history read under way is noisy.
+    void LineDamaged();
+    // The reply time-out ran out during a table read that had begun to arrive (its
+    // last block was lost): the read is judged as it stands. Whether it was one.
+    bool CalibrationQuiet();
+
     HistoryDownload<ProbeRecord>& download() { return download_; }
     const HistoryDownload<ProbeRecord>& download() const { return download_; }
     const ProbeCalibration& calibration() const { return calibration_; }
+    // Whether `calibration()` is a table that arrived whole and was confirmed (the
+    // default table is never used to decode a raw record).
+    bool calibrationConfirmed() const { return tableConfirmed_; }
+
+    // Reads of the table one request makes at most.
+    static constexpr int kTableReads = 6;
 
     // What block 31 of the calibration table leads to.
     enum Purpose : int { kPurposeRealTime = 0, kPurposeHistory = 1 };
 
 private:
     void HandleRecord(const ProbeRecord& record, bool possible);
+    void ReadTable();
+    void EndTableRead();
+    void TableConfirmed();
+
+    static constexpr int kBlocks = 32;
+    using Block = std::array<std::uint8_t, 32>;
+    struct BlockCopy {
+        Block bytes;
+        int count = 0;
+    };
 
     ConversationHost& host_;
     ProbeCalibration calibration_;
@@ -52,6 +76,13 @@ private:
     int calibrationPurpose_ = kPurposeRealTime;
     bool realTimeOpen_ = false;
     HistoryDownload<ProbeRecord> download_;
+    // The table read: every distinct copy of each block over this request's reads,
+    // and which copy each block had in the read under way (-1: none yet).
+    std::array<std::vector<BlockCopy>, kBlocks> blockCopies_;
+    std::array<int, kBlocks> readCopy_{};
+    int tableReads_ = 0;
+    bool tableReading_ = false;
+    bool tableConfirmed_ = false;
 };
 
 // Decoding of the probe's records and samples; `live` is where a raw frame's channels

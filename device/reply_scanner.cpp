@@ -72,13 +72,34 @@ void ReceiveBuffer::Receive(std::span<const std::uint8_t> bytes, const FrameHand
         }
         if (inside.kind == Inside::Incomplete) break;  // decide once it is complete
         const std::vector<std::uint8_t> frame(bytes_.begin() + i, bytes_.begin() + i + length);
+        Dropping(start_, i);
         start_ = i + length;
         handler(frame);
         i = start_;
     }
-    if (pending() > kPurgeLimit) start_ = IncompleteFrameStart();
+    if (pending() > kPurgeLimit) {
+        const std::size_t keep = IncompleteFrameStart();
+        Dropping(start_, keep);
+        start_ = keep;
+    }
     Compact();
 }
+
+bool ReceiveBuffer::FrameRemains(std::size_t from, std::size_t to) const {
+    int run = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        const std::uint8_t b = bytes_[i];
+        if ((b == kReplyMarker && run > 0) || (b == 0xFF && ++run >= 3)) return true;
+        if (b != 0xFF) run = 0;
+    }
+    return false;
+}
+
+void ReceiveBuffer::Dropping(std::size_t from, std::size_t to) {
+    if (FrameRemains(from, to)) ++damaged_;
+}
+
+bool ReceiveBuffer::HoldsBrokenFrame() const { return FrameRemains(start_, bytes_.size()); }
 
 void ReceiveBuffer::Compact() {
     bytes_.erase(bytes_.begin(), bytes_.begin() + start_);

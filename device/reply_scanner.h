@@ -30,6 +30,16 @@ public:
     std::size_t pending() const { return bytes_.size() - start_; }
     void Clear();
 
+    // How many broken frames have been passed over so far: stretches of dropped bytes
+    // that hold the remains of a frame start (three FF in a row, or FF C6). A frame
+    // hit by one bit error always leaves such remains; random noise between frames
+    // almost never does. Counted before the frame behind them is handed over, so the
+    // handler already knows the line damaged something.
+    std::size_t damaged() const { return damaged_; }
+    // Whether the bytes still waiting hold the remains of a frame start: a frame broken
+    // at the very end of what arrived, which no later frame has pushed out yet.
+    bool HoldsBrokenFrame() const;
+
     static constexpr std::size_t kPurgeLimit = 1000;
 
 private:
@@ -44,9 +54,14 @@ private:
     // Position of the earliest frame start that may still complete, or the end.
     std::size_t IncompleteFrameStart() const;
     void Compact();
+    // Notes a stretch of bytes about to be dropped.
+    void Dropping(std::size_t from, std::size_t to);
+    // Whether bytes [from, to) hold the remains of a frame start.
+    bool FrameRemains(std::size_t from, std::size_t to) const;
 
     std::vector<std::uint8_t> bytes_;
     std::size_t start_ = 0;  // bytes before start_ have been consumed
+    std::size_t damaged_ = 0;
 };
 
 }  // namespace sondara

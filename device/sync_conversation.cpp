@@ -32,7 +32,9 @@ SyncHistoryEntry DecodeSyncRecord(std::span<const std::uint8_t> frame) {
 }
 
 SyncConversation::SyncConversation(ConversationHost& host)
-    : host_(host), download_(host, Instrument::Sync, &SurveyStore::m_syncRecords) {}
+    : host_(host), download_(host, Instrument::Sync, &SurveyStore::m_syncRecords, [this] {
+          return SendHexCommand(host_, CommandText(Instrument::Sync, DeviceCommand::ReadHistory));
+      }) {}
 
 void SyncConversation::TestConnection() { SendHexCommand(host_, CommandText(Instrument::Sync, DeviceCommand::Test)); }
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 namespace sondara {
 namespace {
@@ -39,19 +40,22 @@ Ownership OwnershipFor(const std::string& target) {
     return {static_cast<mode_t>(0666 & ~mask)};
 }
 
-// Flushes the finished temporary file to disk so the rename never publishes a file
-// whose data is still only in memory.
-std::string SyncFile(const std::string& path, const Ownership& owner) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return ErrnoText("open");
-    std::string problem;
+// Flushes the finished temporary file to disk through its own descriptor, so the
+// rename never publishes a file whose data is still only in memory.
+std::string SyncFile(int fd, const Ownership& owner) {
     if (owner.replaces) (void)!::fchown(fd, owner.uid, owner.gid);  // best effort: only root may give files away
-    if (::fchmod(fd, owner.mode) != 0)
-        problem = ErrnoText("chmod");
-    else if (::fsync(fd) != 0)
-        problem = ErrnoText("fsync");
-    ::close(fd);
-    return problem;
+    if (::fchmod(fd, owner.mode) != 0) return ErrnoText("chmod");
+    if (::fsync(fd) != 0) return ErrnoText("fsync");
+    return {};
+}
+
+// Whether the name still leads to the file the descriptor holds: a writer that works
+// by name must not have been handed another file.
+bool StillTheSameFile(int fd, const std::string& path) {
+    struct stat held {
+    }, named{};
+    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && S_ISREG(named.st_mode) &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 // The end of a chain of symbolic links, or the link that must not be followed: one
@@ -105,15 +109,19 @@ std::string TempPrefix(std::string name) {
 
 bool ProcessIsGone(pid_t pid) { return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH; }
 
-// Temporary files of earlier saves of the same target whose process was killed
-// before it could remove them: "<prefix><pid>-XXXXXX", ours, regular, pid gone.
-void RemoveOrphans(const std::string& dir, const std::string& prefix) {
+constexpr std::string_view kTempMark = ".sondara-";
+
+// Temporary files of earlier saves into the folder whose process was killed before
+// it could remove them: ".<name>.sondara-<pid>-XXXXXX", ours, regular, pid gone.
+void RemoveOrphans(const std::string& dir) {
     DIR* d = ::opendir(dir.c_str());
     if (d == nullptr) return;
     while (const dirent* e = ::readdir(d)) {
         const std::string_view name(e->d_name);
-        if (name.substr(0, prefix.size()) != prefix) continue;
-        const std::string_view rest = name.substr(prefix.size());
+        if (name.empty() || name.front() != '.') continue;
+        const std::size_t mark = name.rfind(kTempMark);
+        if (mark == std::string_view::npos || mark == 0) continue;
+        const std::string_view rest = name.substr(mark + kTempMark.size());
         const std::size_t dash = rest.find('-');
         if (dash == 0 || dash == std::string_view::npos || rest.size() != dash + 7) continue;
         if (rest.substr(0, dash).find_first_not_of("0123456789") != std::string_view::npos) continue;
@@ -144,7 +152,7 @@ std::optional<FileProblem> SaveTargetProblem(const std::string& chosen) {
     return std::nullopt;
 }
 
-std::string ReplaceFileAtomically(const std::string& chosen, const TempFileWriter& write) {
+std::string ReplaceFileAtomically(const std::string& chosen, const TempDescriptorWriter& write) {
     if (const auto refused = SaveTargetProblem(chosen)) {
         return refused->kind == FileProblemKind::ReadOnlyTarget ? "read-only file" : "symbolic link of another user";
     }
@@ -155,16 +163,16 @@ std::string ReplaceFileAtomically(const std::string& chosen, const TempFileWrite
     if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return "is a directory";
 
     const std::string dir = DirectoryOf(target);
-    const std::string prefix = TempPrefix(targetPath.filename().string());
-    RemoveOrphans(dir, prefix);
-    std::string temp = dir + "/" + prefix + std::to_string(::getpid()) + "-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    RemoveOrphans(dir);
+    std::string temp = dir + "/" + TempPrefix(targetPath.filename().string()) + std::to_string(::getpid()) + "-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return ErrnoText("create");
-    ::close(fd);
 
-    std::string problem = write(temp);
-    if (problem.empty()) problem = SyncFile(temp, OwnershipFor(target));
+    std::string problem = write(fd, temp);
+    if (problem.empty() && !StillTheSameFile(fd, temp)) problem = "temporary file replaced while it was written";
+    if (problem.empty()) problem = SyncFile(fd, OwnershipFor(target));
     if (problem.empty() && ::rename(temp.c_str(), target.c_str()) != 0) problem = ErrnoText("rename");
+    ::close(fd);
     if (!problem.empty()) {
         ::unlink(temp.c_str());
         return problem;
@@ -173,15 +181,18 @@ std::string ReplaceFileAtomically(const std::string& chosen, const TempFileWrite
     return {};
 }
 
+std::string ReplaceFileAtomically(const std::string& chosen, const TempFileWriter& write) {
+    return ReplaceFileAtomically(chosen, [&write](int, const std::string& temp) { return write(temp); });
+}
+
 std::string WriteFileAtomically(const std::string& target, std::string_view bytes) {
-    return ReplaceFileAtomically(target, [bytes](const std::string& temp) -> std::string {
-        std::FILE* f = std::fopen(temp.c_str(), "wb");
-        if (f == nullptr) return ErrnoText("open");
-        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-        const int savedErrno = errno;
-        if (std::fclose(f) != 0 || !written) {
-            if (!written) errno = savedErrno;
-            return ErrnoText("write");
+    return ReplaceFileAtomically(target, [bytes](int fd, const std::string&) -> std::string {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return ErrnoText("write");
+            done += static_cast<std::size_t>(n);
         }
         return {};
     });

@@ -44,7 +44,10 @@ std::string EncodeEach(const std::string& utf8, Encode encode) {
 
 }  // namespace
 
-std::string DxfEncodedText(const std::string& utf8) {
+std::string DxfEncodedText(const std::string& text) {
+    // A DXF file is pairs of lines: a line break in a text would start a group code
+    // of the text's choosing.
+    const std::string utf8 = PrintableName(text);
     if (const std::optional<std::string> whole = Utf8ToCodeSet(utf8, kDxfCodeSet)) return *whole;
     return EncodeEach(utf8, [](const std::string& c) { return Utf8ToCodeSet(c, kDxfCodeSet); });
 }

@@ -51,7 +51,8 @@ enum class DxfVersion { R12, R2000 };
 inline constexpr char kDxfCodePage[] = "ANSI_936";
 inline constexpr char kDxfCodeSet[] = "GBK";
 
-// UTF-8 `text` as the file holds it: in GBK, a character GBK lacks as \U+XXXX.
+// UTF-8 `text` as the file holds it: in GBK, a character GBK lacks as \U+XXXX, a
+// control character (a line break above all) as '?'.
 std::string DxfEncodedText(const std::string& utf8);
 
 // A layer name every reader takes: the ASCII letters of `utf8` (libdxflib mangles

@@ -21,6 +21,8 @@ enum class FileProblemKind {
     JsonNotAlone,        // a JSON survey named together with other files
     JsonSyntax,          // file, reason (the parser's text), position (byte)
     JsonStructure,       // file, reason (the library's text), place (JSON pointer)
+    JsonEmpty,           // file: a JSON survey file without a single byte
+    JsonStringTooLong,   // file, position (byte where it begins): a string beyond kMaxJsonString
     ExportFailed,        // file, reason: the workbook could not be written
     SheetRenamed,        // reason (hole name), place (the sheet its rows went to); a notice
     RowsLost,            // place (sheet), count: rows beyond the sheet's limit; a notice

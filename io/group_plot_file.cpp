@@ -63,7 +63,8 @@ std::optional<std::string> GroupPlotFileBytes(const SurveyStore& store, const st
     for (std::size_t i = 0; i < std::min(store.m_holes.size(), store.m_holeParams.size()); ++i) {
         if (!IsSelected(store, i)) continue;
         const HoleSurvey& h = store.m_holes[i];
-        const std::string name = Utf16ToUtf8(h.name);
+        // A line break in a name would end the name line and spoil the file for gpv.
+        const std::string name = PrintableName(Utf16ToUtf8(h.name));
         const std::optional<std::string> narrow = Utf8ToCodeSet(name, codeSet);
         if (!narrow) {
             if (unconvertibleName != nullptr) *unconvertibleName = name;

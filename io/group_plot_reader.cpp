@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
+#include "core/survey_bounds.h"
 #include "input_file.h"
 #include "narrow_text.h"
 
@@ -64,6 +66,18 @@ bool ParseStation(std::string_view s, GroupPlotStation& st) {
            NextNumber(s, st.y) && NextNumber(s, st.z) && NextNumber(s, st.mark) && IsBlank(s);
 }
 
+// What no survey can hold: a number that is no number, a coordinate or length
+// beyond the bounds every reader applies. None when the station is possible.
+GroupPlotFault StationBoundsFault(const GroupPlotStation& st) {
+    for (double v : {double(st.depth), double(st.dy), double(st.dz), double(st.x), double(st.y), double(st.z)})
+        if (!std::isfinite(v)) return GroupPlotFault::NotFinite;
+    for (double v : {double(st.depth), double(st.dy), double(st.dz)})
+        if (!IsPossibleLength(v)) return GroupPlotFault::OutOfBounds;
+    for (double v : {double(st.x), double(st.y), double(st.z)})
+        if (!IsPossibleCoordinate(v)) return GroupPlotFault::OutOfBounds;
+    return GroupPlotFault::None;
+}
+
 GroupPlotRead Fault(GroupPlotFault fault, int line) {
     GroupPlotRead r;
     r.fault = fault;
@@ -101,6 +115,8 @@ GroupPlotRead ParseGroupPlotText(std::string_view bytes, const std::string& code
             if (lines.AtEnd()) return Fault(GroupPlotFault::MissingLine, lines.number() + 1);
             GroupPlotStation st;
             if (!ParseStation(lines.Next(), st)) return Fault(GroupPlotFault::BadStationLine, lines.number());
+            if (const GroupPlotFault bounds = StationBoundsFault(st); bounds != GroupPlotFault::None)
+                return Fault(bounds, lines.number());
             read.holes[h].stations.push_back(st);
         }
         if (lines.AtEnd()) return Fault(GroupPlotFault::MissingBlankLine, lines.number() + 1);

@@ -31,6 +31,8 @@ enum class GroupPlotFault {
     BadEncoding,       // a name is not text in the code set
     MissingLine,       // the file ends where a line is still due
     BadStationLine,    // not six numbers and a mark
+    NotFinite,         // a station number is NaN or infinite
+    OutOfBounds,       // a coordinate beyond kMaxCoordinate or a length beyond kMaxLength (core/survey_bounds.h)
     MissingBlankLine,  // a block does not end with an empty line
     TrailingText,      // text after the last block
 };

@@ -11,6 +11,7 @@
 
 #include "core/grid_convergence.h"
 #include "core/ole_time.h"
+#include "core/survey_bounds.h"
 #include "core/survey_pipeline.h"
 #include "core/text.h"
 #include "input_file.h"
@@ -128,6 +129,37 @@ const json& Member(const json& object, const char* key, const Where& where) {
     }
 }
 
+// Coordinates and lengths no survey can have (core/survey_bounds.h) are refused
+// where they stand, before any computation or drawing meets them.
+void RequireCoordinate(double v, const char* key, const Where& where) {
+    if (!IsPossibleCoordinate(v))
+        Fail("coordinate " + json(v).dump() + " lies beyond +-1e8 m, where no survey reaches", Where{where.at, key});
+}
+void RequireLength(double v, const char* key, const Where& where) {
+    if (!IsPossibleLength(v))
+        Fail("length " + json(v).dump() + " lies beyond +-1e5 m, which no hole reaches", Where{where.at, key});
+}
+
+void CheckProbeBounds(const ProbeRecord& r, const Where& where) {
+    RequireLength(r.depth, "depth", where);
+    RequireCoordinate(r.x, "x", where);
+    RequireCoordinate(r.y, "y", where);
+    RequireCoordinate(r.z, "z", where);
+    RequireLength(r.dx, "dx", where);
+    RequireLength(r.dy, "dy", where);
+    RequireLength(r.dz, "dz", where);
+}
+
+void CheckParamBounds(const HoleParams& p, const Where& where) {
+    RequireLength(p.pbLen, "pbLen", where);
+    RequireCoordinate(p.x0, "x0", where);
+    RequireCoordinate(p.y0, "y0", where);
+    RequireCoordinate(p.z0, "z0", where);
+    RequireCoordinate(p.e0, "e0", where);
+    RequireCoordinate(p.n0, "n0", where);
+    RequireCoordinate(p.d0, "d0", where);
+}
+
 ProbeRecord ProbeFrom(const json& e, const Where& where) {
     if (!e.is_object()) FailType("object", e, where);
     const auto f32 = [&](const char* key) { return ToFloat32(Member(e, key, where), Where{where.at, key}); };
@@ -153,6 +185,7 @@ ProbeRecord ProbeFrom(const json& e, const Where& where) {
     r.dy = f32("dy");
     r.dz = f32("dz");
     r.mark = kMarkNone;
+    CheckProbeBounds(r, where);
     return r;
 }
 
@@ -207,6 +240,7 @@ HoleParams ParamsFrom(const json& e, const json& gi, double giValue, const Where
     const json& name = Member(e, "name", where);
     if (!name.is_string()) FailType("string", name, Where{where.at, "name"});
     p.name = Utf8ToUtf16(name.get_ref<const std::string&>());
+    CheckParamBounds(p, where);
     return p;
 }
 
@@ -475,6 +509,47 @@ private:
     SurveyStore parts_;
 };
 
+// Follows the strings of a JSON text byte by byte: whether one has grown beyond
+// kMaxJsonString, and at which byte it began.
+class StringLengthGuard {
+public:
+    // One more byte of the text; false once a string is too long.
+    bool Step(char c) {
+        ++at_;
+        if (!inString_) {
+            if (c == '"') {
+                inString_ = true;
+                start_ = at_ - 1;
+                length_ = 0;
+            }
+            return true;
+        }
+        if (escape_)
+            escape_ = false;
+        else if (c == '\\')
+            escape_ = true;
+        else if (c == '"') {
+            inString_ = false;
+            return true;
+        }
+        return ++length_ <= kMaxJsonString;
+    }
+    std::uint64_t start() const { return start_; }
+
+private:
+    bool inString_ = false, escape_ = false;
+    std::size_t length_ = 0;
+    std::uint64_t at_ = 0, start_ = 0;
+};
+
+// Where the first string longer than kMaxJsonString begins in `text`, if one does.
+std::optional<std::uint64_t> TooLongString(std::string_view text) {
+    StringLengthGuard guard;
+    for (char c : text)
+        if (!guard.Step(c)) return guard.start();
+    return std::nullopt;
+}
+
 // Bytes read from an open file in chunks, ending at its end or at its first zero
 // byte; read errors are remembered.
 class ChunkedText {
@@ -486,8 +561,18 @@ public:
         return pos_ == len_;
     }
     const char& Current() const { return buffer_[pos_]; }
-    void Next() { ++pos_; }
+    void Next() {
+        if (!guard_.Step(buffer_[pos_])) {
+            // The text ends here for the parser; the string is reported instead.
+            tooLong_ = guard_.start();
+            done_ = true;
+            pos_ = len_ = 0;
+            return;
+        }
+        ++pos_;
+    }
     bool failed() const { return failed_; }
+    std::optional<std::uint64_t> tooLongString() const { return tooLong_; }
 
 private:
     void Refill() {
@@ -511,6 +596,8 @@ private:
     std::size_t len_ = 0;
     bool done_ = false;
     bool failed_ = false;
+    StringLengthGuard guard_;
+    std::optional<std::uint64_t> tooLong_;
 };
 
 // An input iterator over ChunkedText, for the parser.
@@ -578,6 +665,11 @@ FileResult ReadJson(Iterator first, Iterator last, const std::string& file, Surv
 
 FileResult LoadJsonSurvey(SurveyStore& store, std::string_view text, const std::string& file) {
     text = text.substr(0, std::min(text.size(), text.find('\0')));
+    if (const auto at = TooLongString(text)) {
+        FileResult refused;
+        refused.Fail({FileProblemKind::JsonStringTooLong, file, {}, {}, *at});
+        return refused;
+    }
     SurveyStore parts;
     FileResult result = ReadJson(text.begin(), text.end(), file, parts);
     if (result) AppendImportedSurvey(store, std::move(parts));
@@ -593,10 +685,19 @@ FileResult LoadJsonFile(SurveyStore& store, const std::string& path) {
         result.Fail({FileProblemKind::CannotOpen, path, problem});
         return result;
     }
-    if (size == 0) return result;
+    if (size == 0) {
+        // No document at all is no survey, not an empty one.
+        result.Fail({FileProblemKind::JsonEmpty, path});
+        return result;
+    }
     ChunkedText text(file.get());
     SurveyStore parts;
     result = ReadJson(ChunkIterator(&text), ChunkIterator(), path, parts);
+    if (const auto at = text.tooLongString()) {
+        FileResult refused;
+        refused.Fail({FileProblemKind::JsonStringTooLong, path, {}, {}, *at});
+        return refused;
+    }
     if (text.failed()) {
         FileResult failed;
         failed.Fail({FileProblemKind::CannotOpen, path, std::strerror(EIO)});

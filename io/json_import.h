@@ -8,6 +8,7 @@
 // an import needs little more memory than the records it yields, whatever the size
 // of the file. Problems are returned, never shown; redrawing is the caller's job.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,11 @@
 #include "file_result.h"
 
 namespace sondara {
+
+// The longest string a survey document holds (names of a few characters, times and
+// numbers): a longer one is refused as it is read, before the parser has to build it
+// in memory (a string of a gigabyte would take several).
+inline constexpr std::size_t kMaxJsonString = 64 * 1024;
 
 // The load of one JSON text (the bytes up to the first zero byte) into the store:
 // appends the records and parameters, applies the parameters, and when the store has

@@ -1,5 +1,6 @@
 #include "survey_file.h"
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -666,9 +667,14 @@ FileResult SaveSurveyFile(const SurveyStore& store, const std::string& path, Lon
         result.Fail(std::move(*refused));
         return result;
     }
-    const std::string problem = ReplaceFileAtomically(path, [&store](const std::string& temp) -> std::string {
-        std::FILE* f = std::fopen(temp.c_str(), "wb");
-        if (f == nullptr) return std::strerror(errno);
+    const std::string problem = ReplaceFileAtomically(path, [&store](int fd, const std::string&) -> std::string {
+        // Through a copy of the temporary file's own descriptor, never by its name.
+        const int own = ::dup(fd);
+        std::FILE* f = own < 0 ? nullptr : ::fdopen(own, "wb");
+        if (f == nullptr) {
+            if (own >= 0) ::close(own);
+            return std::strerror(errno);
+        }
         FileOut out{f};
         PutImage(out, store);
         if (TrailerFits(out.count)) {

@@ -13,9 +13,9 @@
 #include "device/instrument_line.h"
 #include "device/port_map.h"
 #include "recording_view.h"
-#include "tests/support/sim_process.h"
 #include "sim_survey.h"
 #include "tests/support/recorded_messages.h"
+#include "tests/support/sim_process.h"
 
 namespace sondara {
 namespace {
@@ -431,11 +431,174 @@ TEST(EndToEnd, StrayHeaderAndImpossibleFrames_AreRefusedAndReported) {
             ASSERT_EQ(line.store.m_syncRecords.size(), want.size());
             EXPECT_EQ(std::memcmp(line.store.m_syncRecords.data(), want.data(), want.size() * sizeof(SyncRecord)), 0);
         }
-        EXPECT_EQ(line.view.Count<DownloadStarted>(), 1);
+        // Impossible frames show the line passes damage its check cannot see: the
+        // history is read a second time and compared.
+        EXPECT_EQ(line.view.Count<DownloadStarted>(), 2);
+        EXPECT_EQ(line.view.Last<DownloadFinished>()->reads, 2);
         EXPECT_EQ(line.view.status.back(), "数据读取完成");
         ASSERT_EQ(line.messages.messages().size(), 1u);
-        EXPECT_NE(line.messages.messages()[0].text.find("多余的数据头1个"), std::string::npos);
+        EXPECT_NE(line.messages.messages()[0].text.find("多余的数据头2个"), std::string::npos);
     }
+}
+
+}  // namespace
+}  // namespace sondara
+
+namespace sondara {
+namespace {
+
+// What one download over a bad line came to, judged against the simulator's records.
+struct Judged {
+    std::uint32_t announced = 0, stored = 0, unconfirmed = 0, missing = 0, wrong = 0;
+    int reads = 0;
+};
+
+bool SameProbeRecord(const ProbeRecord& a, const ProbeRecord& b) {
+    return a.idx == b.idx && a.inc == b.inc && a.azi == b.azi && a.tmp == b.tmp && a.GTF == b.GTF && a.MTF == b.MTF &&
+           a.DIP == b.DIP && a.GT == b.GT && a.MT == b.MT && a.volt == b.volt &&
+           double(a.time.dt) == double(b.time.dt) && a.time.status == b.time.status;
+}
+
+Judged JudgeProbe(const Line& line, bool raw) {
+    Judged j;
+    const std::vector<ProbeRecord> want = ExpectedProbeRecords(raw);
+    for (const ProbeRecord& r : line.store.m_probeRecords) {
+        const auto at = static_cast<std::size_t>(r.idx);
+        j.wrong += at >= want.size() || !SameProbeRecord(r, want[at]);
+    }
+    return j;
+}
+
+Judged JudgeSync(const Line& line) {
+    Judged j;
+    const std::vector<SyncRecord> want = sim::GenerateSurvey(kRecords, kRecords, kHoles).sync;
+    // Stored in number order: each must be the simulator's record at a later position.
+    std::size_t at = 0;
+    for (const SyncRecord& r : line.store.m_syncRecords) {
+        while (at < want.size() && std::memcmp(&want[at], &r, sizeof r) != 0) ++at;
+        if (at == want.size()) {
+            ++j.wrong;
+            at = 0;
+            continue;
+        }
+        ++at;
+    }
+    return j;
+}
+
+struct NoisyCase {
+    const char* role;
+    bool raw;
+    const char* rate;
+};
+
+// Bit errors at one and three in a thousand bytes, with records whose check byte
+// passes two errors on top: every record stored is exactly the simulator's, every
+// announced record is stored or named, none is wrong. The figures go to the log.
+TEST(NoisyLine, EveryRecordIsExactOrNamed) {
+    const NoisyCase cases[] = {
+        {"sync", false, "0.001"},  {"sync", false, "0.003"}, {"probe", false, "0.001"},
+        {"probe", false, "0.003"}, {"probe", true, "0.001"}, {"probe", true, "0.003"},
+    };
+    for (const NoisyCase& c : cases) {
+        for (const int seed : {1, 2, 3}) {
+            SCOPED_TRACE(std::string(c.role) + (c.raw ? " raw " : " ") + c.rate + " seed " + std::to_string(seed));
+            QStringList args = {"--role",    c.role, "--bit-errors", c.rate,
+                                "--collide", "40",   "--seed",       QString::number(seed)};
+            if (c.raw) args << "--raw";
+            Line line(args);
+            ASSERT_TRUE(line.open);
+            const bool probe = std::string(c.role) == "probe";
+            if (probe)
+                line.session().probe().StartHistoryDownload();
+            else
+                line.session().sync().StartHistoryDownload();
+            ASSERT_TRUE(line.RunUntil(
+                [&] {
+                    return line.view.Count<DownloadFinished>() + line.view.Count<Failed>() +
+                               line.view.Count<CalibrationRefused>() >
+                           0;
+                },
+                60000));
+            Judged j = probe ? JudgeProbe(line, c.raw) : JudgeSync(line);
+            EXPECT_EQ(j.wrong, 0u);
+            const DownloadFinished* done = line.view.Last<DownloadFinished>();
+            if (!done) {  // the table or every header was lost three times over: nothing stored
+                EXPECT_TRUE(line.store.m_probeRecords.empty() && line.store.m_syncRecords.empty());
+                std::printf("noisy line %s%s rate %s seed %d: no download (%s)\n", c.role, c.raw ? " raw" : "", c.rate,
+                            seed, line.view.Count<CalibrationRefused>() ? "table unconfirmed" : "no header");
+                continue;
+            }
+            j.announced = done->announced;
+            j.stored = done->stored;
+            j.unconfirmed = done->unconfirmedCount;
+            j.missing = done->missingCount;
+            j.reads = done->reads;
+            EXPECT_EQ(j.announced, std::uint32_t(kRecords));
+            EXPECT_EQ(j.stored + done->skipped + j.missing, j.announced);
+            EXPECT_EQ(j.stored, probe ? line.store.m_probeRecords.size() : line.store.m_syncRecords.size());
+            EXPECT_LE(done->unconfirmed.size(), DownloadFinished::kMissingListed);
+            std::printf(
+                "noisy line %s%s rate %s seed %d: announced %u stored %u unconfirmed %u missing %u wrong %u "
+                "reads %d\n",
+                c.role, c.raw ? " raw" : "", c.rate, seed, j.announced, j.stored, j.unconfirmed, j.missing, j.wrong,
+                j.reads);
+        }
+    }
+}
+
+// The instrument's own faults, one at a time on an otherwise clean line: a damaged
+// calibration block, a damaged header. Each is noticed and read again; the
+// download ends exact and complete.
+TEST(NoisyLine, DamagedTableBlockAndHeader_AreReadAgain) {
+    struct Case {
+        const char* what;
+        QStringList args;
+        bool raw;
+    };
+    const Case cases[] = {
+        {"calibration block 7", {"--role", "probe", "--raw", "--damage-calibration", "7"}, true},
+        {"probe header", {"--role", "probe", "--damage-header"}, false},
+        {"raw probe header", {"--role", "probe", "--raw", "--damage-header"}, true},
+        {"synchronizer header", {"--role", "sync", "--damage-header"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Line line(c.args);
+        ASSERT_TRUE(line.open);
+        const bool probe = c.args[1] == "probe";
+        if (probe)
+            line.session().probe().StartHistoryDownload();
+        else
+            line.session().sync().StartHistoryDownload();
+        ASSERT_TRUE(line.RunUntilEvent<DownloadFinished>(30000));
+        const DownloadFinished* done = line.view.Last<DownloadFinished>();
+        EXPECT_TRUE(done->complete());
+        if (probe) {
+            ExpectSameProbeRecords(line.store.m_probeRecords, ExpectedProbeRecords(c.raw));
+        } else {
+            const std::vector<SyncRecord> want = sim::GenerateSurvey(kRecords, kRecords, kHoles).sync;
+            ASSERT_EQ(line.store.m_syncRecords.size(), want.size());
+            EXPECT_EQ(std::memcmp(line.store.m_syncRecords.data(), want.data(), want.size() * sizeof(SyncRecord)), 0);
+        }
+        EXPECT_EQ(line.view.Count<Failed>(), 0);
+        EXPECT_TRUE(line.messages.messages().empty());
+    }
+}
+
+// A block damaged differently every time never agrees with itself: the download
+// fails naming the block, and not one raw record is decoded.
+TEST(NoisyLine, TableThatNeverAgrees_FailsTheDownloadNamingTheBlock) {
+    Line line({"--role", "probe", "--raw", "--damage-calibration-always", "12"});
+    ASSERT_TRUE(line.open);
+    line.session().probe().StartHistoryDownload();
+    ASSERT_TRUE(line.RunUntilEvent<CalibrationRefused>(30000));
+    EXPECT_EQ(line.view.Last<CalibrationRefused>()->blocks, std::vector<int>{12});
+    line.RunUntil([] { return false; }, 300);
+    EXPECT_TRUE(line.store.m_probeRecords.empty());
+    EXPECT_EQ(line.view.Count<DownloadStarted>(), 0);
+    ASSERT_EQ(line.messages.messages().size(), 1u);
+    EXPECT_NE(line.messages.messages()[0].text.find("数据块 12"), std::string::npos);
 }
 
 }  // namespace

@@ -83,6 +83,58 @@ TEST(PortMap, FolderOthersMayWrite_IsIgnoredAndSaysWhy) {
     EXPECT_EQ(CheckPortFolder("/"), ::getuid() == 0 ? PortFolderState::Usable : PortFolderState::OwnedByOther);
 }
 
+// A folder of ours inside one another user may rename entries of is not ours to
+// trust: they could swap it for their own.
+TEST(PortMap, FolderInsideAnotherUsersFolder_IsIgnored) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making another user's folder needs root";
+    QTemporaryDir dir;
+    const std::string squatted = dir.path().toStdString() + "/sondara-0";
+    ASSERT_EQ(::mkdir(squatted.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(squatted.c_str(), 0777), 0);
+    const std::string ports = squatted + "/ports";
+    ASSERT_EQ(::mkdir(ports.c_str(), 0700), 0);
+    EXPECT_EQ(CheckPortFolder(ports), PortFolderState::WritableByOthers);
+    ASSERT_EQ(::chown(squatted.c_str(), 54321, 54321), 0);
+    EXPECT_EQ(CheckPortFolder(ports), PortFolderState::OwnedByOther);
+    ASSERT_EQ(::chmod(squatted.c_str(), 0755), 0);
+    EXPECT_EQ(CheckPortFolder(ports), PortFolderState::OwnedByOther);
+    ASSERT_EQ(::chown(squatted.c_str(), 0, 0), 0);
+    EXPECT_EQ(CheckPortFolder(ports), PortFolderState::Usable);
+}
+
+// The port folder lives in the session's private runtime folder when there is one.
+TEST(PortMap, PortFolder_IsInThePrivateRuntimeFolderWhenThereIsOne) {
+    const QByteArray savedPortDir = qgetenv("SONDARA_PORT_DIR"), savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("SONDARA_PORT_DIR");
+    QTemporaryDir dir;
+    const std::string runtime = dir.path().toStdString();
+    struct Case {
+        mode_t mode;
+        bool used;
+    };
+    for (const Case& c : {Case{0700, true}, Case{0755, false}, Case{0770, false}}) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_EQ(::chmod(runtime.c_str(), c.mode), 0);
+        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime));
+        EXPECT_EQ(PortFolder(),
+                  c.used ? runtime + "/sondara/ports" : "/tmp/sondara-" + std::to_string(::getuid()) + "/ports");
+    }
+    qputenv("XDG_RUNTIME_DIR", "relative/path");
+    EXPECT_EQ(PortFolder(), "/tmp/sondara-" + std::to_string(::getuid()) + "/ports");
+    ASSERT_EQ(::chmod(runtime.c_str(), 0700), 0);
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime));
+    ASSERT_TRUE(WritePortLink(PortFolder(), 3, "/dev/null", static_cast<long>(::getpid())));
+    EXPECT_EQ(CheckPortFolder(PortFolder()), PortFolderState::Usable);
+    if (savedPortDir.isNull())
+        qunsetenv("SONDARA_PORT_DIR");
+    else
+        qputenv("SONDARA_PORT_DIR", savedPortDir);
+    if (savedRuntime.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+}
+
 TEST(PortMap, TypedPort_IsAComNumberOrADevicePath) {
     struct Case {
         const char* text;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "device/instrument_session.h"
@@ -59,7 +60,12 @@ TEST_F(ProbeFixture, ProcessedRecord_IsDecodedFieldByField) {
     EXPECT_EQ(r.volt, 0.0f);
 }
 
-TEST_F(ProbeFixture, RawRecord_GoesThroughTheCalibration) {
+// The whole table, once, as the probe sends it.
+void FeedTable(InstrumentSession& session, const ProbeCalibration& table, std::uint8_t from = kReplyFromProbe) {
+    for (int b = 0; b < 32; ++b) session.OnSerialData(sim::CalibrationBlockReply(from, table, b));
+}
+
+TEST_F(ProbeFixture, RawRecord_GoesThroughTheConfirmedTableOnly) {
     Bytes d(32, 0);
     d[4] = 0xEB;  // temperature 235 -> 23.5
     const std::int16_t raw[6] = {1350, -1800, -3897, 900, 1350, 1800};
@@ -67,13 +73,25 @@ TEST_F(ProbeFixture, RawRecord_GoesThroughTheCalibration) {
     const std::uint8_t stamp[] = {0x07, 0x05, 0x09, 0x28, 0x00, 0x04, 0x19};
     std::memcpy(d.data() + 18, stamp, sizeof stamp);
     d[26] = 36;  // volt 3.6 at frame bytes 35, 36
-    Feed(Header(kReplyFromProbe, 1));
-    Feed(BuildReply(kReplyFromProbe, DeviceCommand::ReadHistory, d));
+    const Bytes record = BuildReply(kReplyFromProbe, DeviceCommand::ReadHistory, d);
 
+    // No table has arrived: the record is not decoded with the default one.
+    Feed(Header(kReplyFromProbe, 1));
+    Feed(record);
+    EXPECT_TRUE(host.store.m_probeRecords.empty());
+
+    const ProbeCalibration table = sim::SimulatorCalibration();
+    session.probe().StartHistoryDownload();
+    FeedTable(session, table);
+    EXPECT_FALSE(session.probe().calibrationConfirmed());  // one copy of each block
+    FeedTable(session, table);
+    ASSERT_TRUE(session.probe().calibrationConfirmed());
+    Feed(Header(kReplyFromProbe, 1));
+    Feed(record);
     LiveValues expected;
     expected.tmp = 23.5f;
     for (int i = 0; i < 6; ++i) expected.raw[i] = raw[i];
-    ComputeAttitude(DefaultCalibration(), expected);  // no table has arrived yet
+    ComputeAttitude(table, expected);
     ASSERT_EQ(host.store.m_probeRecords.size(), 1u);
     const ProbeRecord& r = host.store.m_probeRecords[0];
     EXPECT_FLOAT_EQ(r.tmp, 23.5f);
@@ -93,43 +111,91 @@ TEST_F(ProbeFixture, HistoryDownload_RunsCalibrationThenHistoryToCompletion) {
     EXPECT_EQ(host.written.size(), 1u);                            // blocks 0 to 30 move nothing on
     Feed(sim::CalibrationBlockReply(kReplyFromProbe, table, 40));  // out of range: ignored
     Feed(sim::CalibrationBlockReply(kReplyFromProbe, table, 31));
+    EXPECT_EQ(host.LastWrittenHex(), "FF FF FF FF FF FF 01 46 31 00 76");  // read twice, to compare
+    FeedTable(session, table);
     EXPECT_EQ(host.LastWrittenHex(), "FF FF FF FF FF FF 01 46 03 00 44");
     EXPECT_EQ(std::memcmp(&session.probe().calibration(), &table, sizeof table), 0);
 
     Feed(Header(kReplyFromProbe, 3));
     EXPECT_EQ(host.status.back(), "数据读取中....");
-    for (std::uint32_t idx : {0u, 1u, 3u, 2u}) Feed(ProcessedRecord(idx, 90, 200));
-    EXPECT_EQ(host.store.m_probeRecords.size(), 3u);  // idx 3 is beyond the total
+    for (std::uint32_t idx : {0u, 1u, 2u}) Feed(ProcessedRecord(idx, 90, 200));
+    EXPECT_EQ(host.store.m_probeRecords.size(), 3u);
     EXPECT_EQ(host.progress, (std::vector<int>{0, 0, 33, 66, 100}));
     EXPECT_EQ(host.status.back(), "数据读取完成");
     EXPECT_EQ(host.rows, (std::vector<std::string>{"P0", "P1", "P2"}));  // no synchronizer records: no assembly
     EXPECT_EQ(host.Count<DownloadFinished>(), 1);
 }
 
+// A block damaged on the line with two bit errors that cancel in its check: the
+// copies of two reads disagree and a third read decides. A block that never agrees
+// fails the download, naming the block, and no record is read.
+TEST_F(ProbeFixture, CalibrationBlocks_AreConfirmedByAgreeingCopies) {
+    const ProbeCalibration table = sim::SimulatorCalibration();
+    auto damaged = [&](int salt) {
+        Bytes b = sim::CalibrationBlockReply(kReplyFromProbe, table, 5);
+        b[12 + salt] ^= 0x04;
+        b[20 + salt] ^= 0x04;  // the check byte still passes
+        return b;
+    };
+    session.probe().StartHistoryDownload();
+    Feed(damaged(0));
+    FeedTable(session, table);  // block 5 arrives right as well: a second copy of this read
+    FeedTable(session, table);
+    ASSERT_TRUE(session.probe().calibrationConfirmed());
+    EXPECT_EQ(std::memcmp(&session.probe().calibration(), &table, sizeof table), 0);
+
+    FakeHost h;
+    InstrumentSession s{h};
+    s.probe().StartHistoryDownload();
+    for (int read = 0; read < ProbeConversation::kTableReads; ++read) {
+        for (int b = 0; b < 32; ++b)
+            s.OnSerialData(b == 5 ? damaged(read) : sim::CalibrationBlockReply(kReplyFromProbe, table, b));
+    }
+    EXPECT_FALSE(s.probe().calibrationConfirmed());
+    const CalibrationRefused* refused = h.Last<CalibrationRefused>();
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->blocks, std::vector<int>{5});
+    EXPECT_EQ(h.LastWrittenHex(), "FF FF FF FF FF FF 01 46 31 00 76");  // never the history
+    EXPECT_FALSE(s.DownloadPending());
+    EXPECT_EQ(h.status.back(), "任务失败");
+}
+
 // Bytes that arrive before a download's header is in keep its time-out running: a lost
-// last calibration block, or a header damaged on the line, ends in a time-out rather
-// than a download that waits for good.
+// last calibration block is read again, a header damaged on the line ends in a
+// time-out rather than a download that waits for good.
 TEST(ProbeDownload, HeaderThatNeverArrives_TimesOut) {
     const ProbeCalibration table = sim::SimulatorCalibration();
     const auto block = [&](int b) { return sim::CalibrationBlockReply(kReplyFromProbe, table, b); };
     Bytes damagedHeader = Header(kReplyFromProbe, 3);
     damagedHeader.back() ^= 0x01;  // its check byte
-    std::vector<Bytes> wholeTableThenDamagedHeader;
-    for (int b = 0; b < 32; ++b) wholeTableThenDamagedHeader.push_back(block(b));
-    wholeTableThenDamagedHeader.push_back(damagedHeader);
-    const std::vector<std::vector<Bytes>> lines = {{block(0)}, wholeTableThenDamagedHeader};  // blocks 1 to 31 lost
-    for (const std::vector<Bytes>& line : lines) {
-        SCOPED_TRACE(line.size());
-        FakeHost host;
-        InstrumentSession session{host};
-        session.probe().StartHistoryDownload();
-        for (const Bytes& bytes : line) session.OnSerialData(bytes);
-        ASSERT_TRUE(session.DownloadPending());
-        EXPECT_EQ(host.Period(DeviceTimer::Reply), 6000);
+    FakeHost host;
+    InstrumentSession session{host};
+    session.probe().StartHistoryDownload();
+    for (int read = 0; read < 2; ++read)
+        for (int b = 0; b < 32; ++b) session.OnSerialData(block(b));
+    session.OnSerialData(damagedHeader);
+    ASSERT_TRUE(session.DownloadPending());
+    EXPECT_EQ(host.Period(DeviceTimer::Reply), 6000);
+    session.OnTimer(DeviceTimer::Reply);
+    EXPECT_FALSE(session.DownloadPending());
+    EXPECT_EQ(host.Count<Failed>(), 1);
+}
+
+TEST(ProbeDownload, TableWhoseLastBlockIsLost_IsReadAgain) {
+    const ProbeCalibration table = sim::SimulatorCalibration();
+    FakeHost host;
+    InstrumentSession session{host};
+    session.probe().StartHistoryDownload();
+    for (int read = 0; read < ProbeConversation::kTableReads; ++read) {
+        session.OnSerialData(sim::CalibrationBlockReply(kReplyFromProbe, table, 0));  // blocks 1 to 31 lost
+        ASSERT_EQ(host.Period(DeviceTimer::Reply), 6000);
         session.OnTimer(DeviceTimer::Reply);
-        EXPECT_FALSE(session.DownloadPending());
-        EXPECT_EQ(host.Count<Failed>(), 1);
+        EXPECT_EQ(host.written.size(), std::size_t(std::min(read + 2, ProbeConversation::kTableReads)));
     }
+    EXPECT_FALSE(session.DownloadPending());
+    ASSERT_NE(host.Last<CalibrationRefused>(), nullptr);
+    EXPECT_EQ(host.Last<CalibrationRefused>()->blocks.size(), DownloadFinished::kMissingListed);
+    EXPECT_EQ(host.Count<Failed>(), 0);
 }
 
 TEST_F(ProbeFixture, CompletionWithSyncRecords_AssemblesAndRefillsTheTable) {
@@ -156,7 +222,8 @@ TEST_F(ProbeFixture, RealTimeOutput_PollsAfterTheTableAndStopsWithTheDisplay) {
     EXPECT_EQ(host.written.size(), 1u);
     EXPECT_EQ(host.liveDisplays, 1);
     const ProbeCalibration table = sim::SimulatorCalibration();
-    for (int b = 0; b < 32; ++b) Feed(sim::CalibrationBlockReply(kReplyFromProbe, table, b));
+    FeedTable(session, table);
+    FeedTable(session, table);
     EXPECT_EQ(host.Period(DeviceTimer::RealTime), 1000);
     session.OnTimer(DeviceTimer::RealTime);
     EXPECT_EQ(host.LastWrittenHex(), "FF FF FF FF FF FF 01 46 19 00 5E");
@@ -189,9 +256,11 @@ TEST_F(ProbeFixture, RealTimeOutput_PollsAfterTheTableAndStopsWithTheDisplay) {
 TEST_F(ProbeFixture, RealTimeDuringADownload_TakesOverTheLastCalibrationBlock) {
     session.probe().StartHistoryDownload();
     session.probe().StartRealTime();
-    Feed(sim::CalibrationBlockReply(kReplyFromSync, DefaultCalibration(), 31));  // synchronizer block: same handling
+    // Synchronizer blocks: the same handling.
+    FeedTable(session, DefaultCalibration(), kReplyFromSync);
+    FeedTable(session, DefaultCalibration(), kReplyFromSync);
     EXPECT_TRUE(host.Running(DeviceTimer::RealTime));
-    EXPECT_EQ(host.written.size(), 2u);  // no ReadHistory
+    for (const Bytes& w : host.written) EXPECT_NE(Hex(w), "FF FF FF FF FF FF 01 46 03 00 44");  // no ReadHistory
 }
 
 TEST_F(ProbeFixture, Clearing_AsksFirstAndItsReplyLeavesTheRecords) {

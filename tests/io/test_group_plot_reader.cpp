@@ -93,6 +93,13 @@ TEST(GroupPlotReader, MalformedFile_IsRefusedWithTheLineThatIsWrong) {
         {"1\r\nA 1\r\n\r\n" + station, GroupPlotFault::MissingBlankLine, 5},
         {"1\r\nA 1\r\n\r\n" + station + "\r\nB 1\r\n", GroupPlotFault::TrailingText, 6},
         {"1\r\nA\xff 1\r\n\r\n", GroupPlotFault::BadEncoding, 2},
+        // Numbers no survey holds: refused with their line, before gpv draws them.
+        {"1\r\nA 2\r\n\r\n" + station + " 1 2 3 nan 5 6 0\r\n\r\n", GroupPlotFault::NotFinite, 5},
+        {"1\r\nA 1\r\n\r\n 1 2 3 4 inf 6 0\r\n\r\n", GroupPlotFault::NotFinite, 4},
+        {"1\r\nA 1\r\n\r\n -infinity 2 3 4 5 6 0\r\n\r\n", GroupPlotFault::NotFinite, 4},
+        {"1\r\nA 1\r\n\r\n 1 2 3 1e38 5 6 0\r\n\r\n", GroupPlotFault::OutOfBounds, 4},
+        {"1\r\nA 1\r\n\r\n 1 2 3 4 -100000100 6 0\r\n\r\n", GroupPlotFault::OutOfBounds, 4},
+        {"1\r\nA 1\r\n\r\n 100001 2 3 4 5 6 0\r\n\r\n", GroupPlotFault::OutOfBounds, 4},
     };
     for (const Case& c : cases) {
         const GroupPlotRead read = ParseGroupPlotText(c.text, "UTF-8");
@@ -100,6 +107,38 @@ TEST(GroupPlotReader, MalformedFile_IsRefusedWithTheLineThatIsWrong) {
         EXPECT_EQ(read.line, c.line) << c.text;
         EXPECT_TRUE(read.holes.empty()) << c.text;
     }
+}
+
+// The edges of what a survey can hold still read: mine coordinates with the zone
+// number, 100 km of hole.
+TEST(GroupPlotReader, CoordinatesAndLengthsAtTheBounds_AreRead) {
+    const GroupPlotRead r =
+        ParseGroupPlotText("1\r\nA 1\r\n\r\n 100000 -100000 0 99999999 -100000000 -9000 0\r\n\r\n", "UTF-8");
+    ASSERT_TRUE(r.ok()) << int(r.fault) << " line " << r.line;
+    EXPECT_EQ(r.holes[0].stations[0].x, 99999999.0f);
+}
+
+// A name with a line break or an escape is written so that the file still reads
+// back, and no control character reaches the name gpv shows.
+TEST(GroupPlotReader, NamesWithControlCharacters_KeepTheFileReadable) {
+    SurveyStore s;
+    for (const std::u16string& name :
+         {std::u16string(u"EVIL\n2 0\r\n"), std::u16string(u"\x1b[31mred"), std::u16string(u"ok")}) {
+        HoleSurvey h;
+        h.name = name;
+        h.records = {Station(1.5f, 0.f, 0.f, 1.f, 2.f, 3.f, 0)};
+        s.m_holes.push_back(h);
+        s.m_holeParams.push_back(h.params());
+    }
+    const std::optional<std::string> bytes = GroupPlotFileBytes(s, "UTF-8", nullptr);
+    ASSERT_TRUE(bytes.has_value());
+    const GroupPlotRead r = ParseGroupPlotText(*bytes, "UTF-8");
+    ASSERT_TRUE(r.ok()) << int(r.fault) << " line " << r.line;
+    ASSERT_EQ(r.holes.size(), 3u);
+    EXPECT_EQ(r.holes[0].name, "EVIL?2 0??");
+    EXPECT_EQ(r.holes[1].name, "?[31mred");
+    EXPECT_EQ(r.holes[2].name, "ok");
+    for (const GroupPlotHole& h : r.holes) EXPECT_EQ(h.stations.size(), 1u);
 }
 
 TEST(GroupPlotReader, AFileThatCannotBeRead_SaysWhy) {

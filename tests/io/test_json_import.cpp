@@ -286,7 +286,7 @@ TEST(JsonImport, ImportFile_ReplacesTheStore) {
     };
     const Case cases[] = {
         {dir / "s.json", true, 2, 0},
-        {dir / "empty.json", true, 0, 0},
+        {dir / "empty.json", false, 0, 1},  // no byte at all is no survey
         {dir / "bad.json", false, 0, 1},
         {dir / "missing.json", false, 0, 1},
     };
@@ -301,6 +301,67 @@ TEST(JsonImport, ImportFile_ReplacesTheStore) {
             EXPECT_TRUE(store.m_probeRecords.empty() && store.m_holeParams.empty());
         }
     }
+}
+
+// Hostile documents are refused with a reason that names the bound, before they
+// cost memory or reach a computation.
+TEST(JsonImport, HostileDocuments_AreRefusedWithTheBound) {
+    auto withParam = [](const char* key, double value) {
+        json doc = TwoHoleSurvey();
+        doc["sampler"][0][key] = value;
+        return doc.dump();
+    };
+    auto withProbe = [](const char* key, double value) {
+        json doc = TwoHoleSurvey();
+        doc["probe"][0][key] = value;
+        return doc.dump();
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        FileProblemKind kind;
+        const char* inMessage;
+    };
+    const Case cases[] = {
+        {"start east 1e38", withParam("x0", 1e38), FileProblemKind::JsonStructure, "+-1e8 m"},
+        {"start depth beyond the bound", withParam("d0", -1.5e8), FileProblemKind::JsonStructure, "/sampler/0/d0"},
+        {"rod of 200 km", withParam("pbLen", 2e5), FileProblemKind::JsonStructure, "+-1e5 m"},
+        {"station north 1e30", withProbe("y", 1e30), FileProblemKind::JsonStructure, "/probe/0/y"},
+        {"depth 1e6", withProbe("depth", 1e6), FileProblemKind::JsonStructure, "/probe/0/depth"},
+        {"a name of a megabyte",
+         std::string(R"({"gi":0,"probe":[],"sampler":[{"name":")") + std::string(1 << 20, 'A') + "\"}]}",
+         FileProblemKind::JsonStringTooLong, "65536"},
+        {"a key of a megabyte", "{\"" + std::string(1 << 20, 'k') + "\":1}", FileProblemKind::JsonStringTooLong,
+         "第 1 字节"},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool fromFile : {false, true}) {
+            SurveyStore store;
+            FileResult r;
+            if (fromFile) {
+                test::WriteBytes(dir / "hostile.json", c.text);
+                r = ImportJsonFile(store, dir / "hostile.json");
+            } else {
+                r = LoadJsonSurvey(store, c.text, "hostile.json");
+            }
+            ASSERT_FALSE(r.ok());
+            ASSERT_EQ(r.problems.size(), 1u);
+            EXPECT_EQ(r.problems[0].kind, c.kind);
+            const std::string text = FileProblemMessage(r.problems[0]).text;
+            EXPECT_NE(text.find(c.inMessage), std::string::npos) << text;
+            EXPECT_LT(text.size(), 1000u);
+            EXPECT_TRUE(store.m_probeRecords.empty() && store.m_holeParams.empty());
+        }
+    }
+    // A long string that is no more than a long string is fine just below the bound.
+    SurveyStore store;
+    const json doc = {
+        {"gi", 0}, {"probe", json::array()}, {"sampler", {SamplerJson(std::string(kMaxJsonString, 'N'), {})}}};
+    EXPECT_TRUE(LoadJsonSurvey(store, doc.dump(), "long.json"));
+    ASSERT_EQ(store.m_holeParams.size(), 1u);
+    EXPECT_EQ(store.m_holeParams[0].name.size(), kMaxJsonString);
 }
 
 }  // namespace

@@ -105,6 +105,19 @@ TEST(SafeSave, LongNames_AreShortenedOnlyWhenAllowedAndNeverMerged) {
     }
 }
 
+// A name is echoed to a terminal by the command-line tools: no escape sequence of
+// its own, no line break inside a name, and never more than a name's worth of it.
+TEST(SafeSave, NamesInMessages_CarryNoControlsAndStayShort) {
+    FileProblem p{FileProblemKind::NamesTooLong, "/tmp/a\x1b]0;title\x07.bhx"};
+    p.cuts = {{"\x1b[2J\x1b[31mred\nline", "short"}, {std::string(1 << 20, 'N'), "N"}};
+    const std::string text = FileProblemMessage(p).text;
+    EXPECT_EQ(text.find('\x1b'), std::string::npos);
+    EXPECT_EQ(text.find('\x07'), std::string::npos);
+    EXPECT_NE(text.find("“?[2J?[31mred?line” → “short”"), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string(64, 'N') + "…”"), std::string::npos);
+    EXPECT_LT(text.size(), 1000u);
+}
+
 TEST(SafeSave, ReadOnlyTarget_IsNotReplaced) {
     TempDir dir;
     const SurveyStore s = test::RawTwoHoleSurvey();
@@ -174,14 +187,17 @@ pid_t GonePid() {
     return pid;
 }
 
-TEST(SafeSave, TemporaryFilesOfKilledSaves_AreRemovedByTheNextSave) {
+// Whatever file they were for: a picture killed half way is cleaned up by the next
+// save of a survey into the same folder.
+TEST(SafeSave, TemporaryFilesOfKilledSaves_AreRemovedByTheNextSaveInTheFolder) {
     TempDir dir;
     const std::string orphan = ".a.bhx.sondara-" + std::to_string(GonePid()) + "-Ab12Cd";
     const std::string live = ".a.bhx.sondara-1-Ab12Cd";  // a save still running elsewhere
-    const std::string other = ".b.bhx.sondara-" + std::to_string(GonePid()) + "-Ab12Cd";  // another target's
-    for (const std::string& name : {orphan, live, other}) test::WriteBytes(dir / name, "half");
+    const std::string other = ".b.png.sondara-" + std::to_string(GonePid()) + "-Ab12Cd";  // another file's
+    const std::string lookalike = ".c.bhx.sondara-x-Ab12Cd";                              // not one of ours
+    for (const std::string& name : {orphan, live, other, lookalike}) test::WriteBytes(dir / name, "half");
     ASSERT_TRUE(SaveSurveyFile(test::RawTwoHoleSurvey(), dir / "a.bhx"));
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{live, other, "a.bhx"}));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{live, lookalike, "a.bhx"}));
 }
 
 // kill -9 at a few random moments of a large save: the target is always the whole

@@ -77,6 +77,31 @@ TEST(CliDevice, TestAnswer_IsPrintedAndATimeOutWritesNothing) {
     EXPECT_TRUE(bad.err.contains("打开串口失败"));
 }
 
+// Both instruments asked and only one answers: what it sent is saved, and the exit
+// status and the message say which instrument is missing.
+TEST(CliDevice, OneInstrumentSilent_SavesTheOtherAndSaysWhichIsMissing) {
+    struct Case {
+        const char* role;
+        const char* missing;
+    };
+    for (const Case& c : {Case{"probe", "同步器"}, Case{"sync", "探管"}}) {
+        SCOPED_TRACE(c.role);
+        SimProcess sim({"--no-link", "--records", "40", "--role", c.role});
+        QTemporaryDir dir;
+        const QString out = dir.filePath("partial.bhx");
+        const CliRun run = RunCli({"download", "--port", QString::fromStdString(sim.device()), "-o", out});
+        EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString(c.missing) + "没有数据")) << run.err.toStdString();
+        QFile file(out);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const SurveyImage image = ParseSurveyImage(std::string_view(bytes.constData(), bytes.size()));
+        ASSERT_EQ(image.status, ImageStatus::Ok);
+        EXPECT_EQ(image.probeRecords.size(), std::string(c.role) == "probe" ? 40u : 0u);
+        EXPECT_EQ(image.syncRecords.size(), std::string(c.role) == "sync" ? 40u : 0u);
+    }
+}
+
 TEST(CliDevice, QualityChecks_FindTheSimulatorsClockOffsetAndMissedRod) {
     // Rod 12 of the first hole goes unrecorded and the probe clock runs 20 s ahead.
     SimProcess sim({"--no-link", "--stream", "--clock-offset", "20", "--miss-key", "12", "--stream-seed", "3"});

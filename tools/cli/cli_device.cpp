@@ -130,6 +130,7 @@ struct Console {
             if (const auto* d = std::get_if<DownloadFinished>(&e)) finished = *d;
             if (const auto* s = std::get_if<DownloadStarted>(&e); s && s->announced == 0) empty = true;
             if (std::holds_alternative<TestAnswered>(e)) answered = true;
+            if (std::holds_alternative<CalibrationRefused>(e)) tableRefused = true;
         });
         QObject::connect(&termination, &TerminationWatch::terminationRequested, [this](int signalNumber) {
             line.link().Close();  // releases the port's lock
@@ -140,7 +141,7 @@ struct Console {
     void Reset() {
         failure.reset();
         finished.reset();
-        empty = answered = false;
+        empty = answered = tableRefused = false;
     }
 
     InstrumentLine line;
@@ -149,7 +150,7 @@ struct Console {
     TerminationWatch termination;
     std::optional<FailReason> failure;
     std::optional<DownloadFinished> finished;
-    bool empty = false, answered = false;
+    bool empty = false, answered = false, tableRefused = false;
 };
 
 // One conversation step: runs until `done`, a failure, or a line gone quiet outside
@@ -183,10 +184,11 @@ int Download(Console& c, bool probe, int retries) {
         else
             c.line.session().sync().StartHistoryDownload(fill);
         if (c.line.link().GetPortNumber() == 0) return kTimeoutExit;
-        if (!RunStep(c, [&] { return c.finished.has_value() || c.empty; })) {
+        if (!RunStep(c, [&] { return c.finished.has_value() || c.empty || c.tableRefused; })) {
             if (c.failure == FailReason::LinkLost) return kLineLostExit;
             return kTimeoutExit;
         }
+        if (c.tableRefused) return kTimeoutExit;  // the presenter has named the blocks
         if (c.empty || c.finished->complete()) return 0;
         if (c.finished->end == DownloadEnd::LinkLost) return kLineLostExit;
         if (attempt >= retries) return kIncompleteExit;
@@ -211,19 +213,29 @@ int RunDownload(const std::vector<std::string>& args) {
     if (!OpenPort(c.line.link(), a->port)) return 1;
     ScopedMessageSink sink(StderrMessageSink());
     int status = 0;
+    const char* silent = nullptr;  // an instrument asked that never answered
     for (bool probe : {true, false}) {
         if (probe ? !a->probe : !a->sync) continue;
         const int step = Download(c, probe, a->retries);
-        if (step == kTimeoutExit) return step;  // an instrument did not answer: nothing is written
+        if (step == kTimeoutExit) {
+            silent = probe ? "探管" : "同步器";
+            status = std::max(status, kIncompleteExit);
+            if (c.line.link().GetPortNumber() == 0) break;
+            continue;
+        }
         status = std::max(status, step);
         if (step == kLineLostExit) break;
     }
     c.line.link().Close();
-    // What arrived is kept also when records are missing or the line was lost; a lost
-    // line that brought nothing writes nothing. Empty instruments give an empty survey.
+    // What arrived is kept also when records are missing, the line was lost or one
+    // of two instruments did not answer; a download that brought nothing writes
+    // nothing. Empty instruments give an empty survey.
     const bool nothingArrived = store.m_probeRecords.empty() && store.m_syncRecords.empty();
+    const bool bothAsked = a->probe && a->sync;
+    if (silent && (!bothAsked || nothingArrived)) return kTimeoutExit;
     if (nothingArrived && status != 0) return status;
     if (!Save(store, a->out)) return 1;
+    if (silent) std::fprintf(stderr, "%s没有数据：只保存了另一台仪器的记录\n", silent);
     return status;
 }
 
@@ -298,8 +310,10 @@ std::vector<Command> DeviceCommands() {
          "downloads the probe (calibration, then history) and/or the synchronizer (both when neither\n"
          "      is named), assembles the holes when both are present, saves the survey; progress to stderr.\n"
          "      PORT is COMn (see ports) or a device path. Exit 0: every announced record arrived;\n"
-         "      2: records are missing (named on stderr; what arrived is saved); 3: the line was lost\n"
-         "      (what arrived is saved); 1: a time-out or no port (nothing is written).\n"
+         "      2: records are missing or unconfirmed (named on stderr; what arrived is saved), or with\n"
+         "      both instruments asked one did not answer or its calibration table could not be\n"
+         "      confirmed (named on stderr; the other's records are saved);\n"
+         "      3: the line was lost (what arrived is saved); 1: a time-out or no port (nothing is written).\n"
          "      --retries N asks up to N more times for only the missing records",
          RunDownload},
         {"test", "test --port PORT --probe|--sync", "prints the instrument's answer to the connection test", RunTest},

@@ -14,6 +14,8 @@
 #include "io/open_any.h"
 #include "ui/common/file_messages.h"
 #include "ui/common/fonts.h"
+#include "ui/common/local_path.h"
+#include "ui/common/safe_export.h"
 #include "ui/plots/deviation_chart.h"
 #include "ui/plots/trajectory_plot.h"
 #include "ui/report/report.h"
@@ -128,7 +130,9 @@ int RunPlot(const std::vector<std::string>& args) {
         else
             DrawDeviationCurves(painter, client, store, a->hole);
     }
-    if (!image.save(QString::fromStdString(a->output), "PNG")) return Fail("plot", "cannot write " + a->output);
+    const std::string problem =
+        SaveExportFile(QtPath(a->output), [&](QIODevice& file) { return image.save(&file, "PNG"); });
+    if (!problem.empty()) return Fail("plot", "cannot write " + a->output + ": " + problem);
     return 0;
 }
 

@@ -1,7 +1,7 @@
 // Feeds arbitrary line traffic and commands to the reply scanner and both instrument
 // conversations. Whatever arrives, nothing impossible reaches the store, no record
-// number is stored twice in one download, and every download that ends accounts for
-// every number it announced: stored, skipped or named missing.
+// number is stored twice, and every download that ends accounts for every number it
+// announced: stored, skipped or named missing (unconfirmed ones among them).
 //
 // The input is a list of steps, each a tag byte and its operands:
 //   0 n bytes…    raw bytes on the line (n of them)
@@ -46,7 +46,6 @@ bool Impossible(const ProbeRecord& r) {
 
 struct Account {
     std::uint32_t announced = 0;
-    std::set<std::uint32_t> stored;
 };
 
 class Host : public ConversationHost {
@@ -60,25 +59,34 @@ public:
     void StopTimer(DeviceTimer) override {}
     SurveyStore& Store() override { return store; }
 
+    // A read that saw damage takes back what it delivered once, so the account is
+    // kept against the store itself: its size, and for the probe its numbers.
     void Emit(const DeviceEvent& event) override {
         if (const auto* s = std::get_if<DownloadStarted>(&event)) {
-            Account& a = Of(s->instrument);
-            a.announced = s->announced;
-            if (s->kept == 0) a.stored.clear();
-            if (s->kept != a.stored.size()) Broken();
+            Of(s->instrument).announced = s->announced;
+            if (s->kept != Sequence(s->instrument)) Broken();
         } else if (const auto* r = std::get_if<RecordStored>(&event)) {
-            Account& a = Of(r->instrument);
-            if (r->number >= a.announced || !a.stored.insert(r->number).second) Broken();
+            if (r->number >= Of(r->instrument).announced) Broken();
             if (r->count != Sequence(r->instrument) || r->index >= r->count) Broken();
             CheckStored(r->instrument, r->index);
+            if (r->instrument == Instrument::Probe && store.m_probeRecords[r->index].idx != std::int32_t(r->number))
+                Broken();
         } else if (const auto* d = std::get_if<DownloadFinished>(&event)) {
-            const Account& a = Of(d->instrument);
-            if (d->announced != a.announced || d->stored != a.stored.size()) Broken();
+            if (d->announced != Of(d->instrument).announced || d->stored != Sequence(d->instrument)) Broken();
             if (std::uint64_t{d->stored} + d->skipped + d->missingCount != d->announced) Broken();
-            for (std::uint32_t n : d->missing) {
-                if (n >= d->announced || a.stored.count(n)) Broken();
-            }
             if (d->missing.size() != std::min<std::size_t>(d->missingCount, DownloadFinished::kMissingListed)) Broken();
+            if (d->unconfirmedCount > d->missingCount) Broken();
+            std::set<std::int32_t> numbers;
+            if (d->instrument == Instrument::Probe) {
+                for (const ProbeRecord& record : store.m_probeRecords)
+                    if (!numbers.insert(record.idx).second) Broken();  // one record a number
+            }
+            for (std::uint32_t n : d->missing) {
+                if (n >= d->announced || numbers.count(std::int32_t(n))) Broken();
+            }
+            for (std::uint32_t n : d->unconfirmed) {
+                if (n >= d->announced || numbers.count(std::int32_t(n))) Broken();
+            }
         }
     }
 

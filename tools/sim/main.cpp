@@ -87,6 +87,15 @@ The line:
   --stray-header K         send the history header again after K records
   --impossible K           every K-th record is preceded by a copy whose check
                            byte is right but whose contents no instrument sends
+  --collide K              about one history record frame in K (at random, by
+                           --seed) carries two bit errors at the same bit position
+                           of two data bytes: its check byte still passes
+  --damage-calibration B   the first time the calibration table is asked for,
+                           block B carries two bit errors that cancel in its check
+  --damage-calibration-always B
+                           block B is damaged so every time, differently each time
+  --damage-header          the first history header sent arrives with a broken
+                           check byte; the records behind it arrive whole
   --silent                 read commands but never answer (for time-outs)
 
 The port:
@@ -113,7 +122,9 @@ struct Options {
     std::set<long> drop, dropOnce;
     double bitErrors = 0;
     unsigned seed = 7;
-    long hangupAfter = -1, strayHeader = 0, impossible = 0;
+    long hangupAfter = -1, strayHeader = 0, impossible = 0, collide = 0;
+    long damageBlock = -1;
+    bool damageBlockAlways = false, damageHeader = false;
     bool silent = false;
     int com = 1;
     bool link = true;
@@ -201,6 +212,13 @@ Options ParseOptions(int argc, char** argv) {
             o.strayHeader = number();
         else if (a == "--impossible")
             o.impossible = number();
+        else if (a == "--collide")
+            o.collide = number();
+        else if (a == "--damage-calibration" || a == "--damage-calibration-always") {
+            o.damageBlock = number();
+            o.damageBlockAlways = a == "--damage-calibration-always";
+        } else if (a == "--damage-header")
+            o.damageHeader = true;
         else if (a == "--silent")
             o.silent = true;
         else if (a == "--com") {
@@ -308,7 +326,12 @@ private:
                 break;
             case DeviceCommand::ReadCalibration:
                 if (!probe) break;
-                for (int b = 0; b < 32; ++b) Send(sim::CalibrationBlockReply(from, table_, b));
+                for (int b = 0; b < 32; ++b) {
+                    Bytes block = sim::CalibrationBlockReply(from, table_, b);
+                    if (b == o_.damageBlock && (o_.damageBlockAlways || tableRuns_ == 0)) Collide(block);
+                    Send(block);
+                }
+                ++tableRuns_;
                 break;
             case DeviceCommand::ReadHistory:
                 probe ? SendProbeHistory() : SendSyncHistory();
@@ -363,7 +386,14 @@ private:
     // The header, then every record not left out, with the faults asked for.
     template <typename MakeFrame>
     void SendHistory(std::size_t count, const Bytes& header, bool firstTime, MakeFrame frame) {
-        Send(header);
+        if (o_.damageHeader && !headerDamaged_) {
+            Bytes broken = header;
+            broken.back() ^= 0x10;
+            Send(broken);
+            headerDamaged_ = true;
+        } else {
+            Send(header);
+        }
         long sent = 0;
         if (o_.hangupAfter == 0) {  // gone right after the header
             out_.push_back(Chunk{{}, {}, true});
@@ -383,7 +413,21 @@ private:
         }
     }
 
-    void SendRecord(const Bytes& frame) {
+    // Two bit errors at one bit position of two data bytes: the XOR check cannot see them.
+    void Collide(Bytes& frame) {
+        const std::size_t first = 9, last = frame.size() - 2;  // data bytes
+        if (last <= first) return;
+        const std::size_t a = first + bitRandom_() % (last - first + 1);
+        std::size_t b = first + bitRandom_() % (last - first);
+        if (b >= a) ++b;
+        const auto bit = static_cast<std::uint8_t>(1u << (bitRandom_() % 8));
+        frame[a] ^= bit;
+        frame[b] ^= bit;
+    }
+
+    void SendRecord(const Bytes& sent) {
+        Bytes frame = sent;
+        if (o_.collide > 0 && bitRandom_() % static_cast<unsigned long>(o_.collide) == 0) Collide(frame);
         ++records_;
         if (o_.corrupt > 0 && records_ % o_.corrupt == 0) {
             Bytes broken = frame;
@@ -492,7 +536,8 @@ private:
     ProbeCalibration table_;
     std::minstd_rand random_;
     std::mt19937 bitRandom_;
-    int probeRuns_ = 0, syncRuns_ = 0;
+    int probeRuns_ = 0, syncRuns_ = 0, tableRuns_ = 0;
+    bool headerDamaged_ = false;
     bool hungUp_ = false;
     Bytes in_;
     std::deque<Chunk> out_;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/text.h"
+#include "io/json_import.h"
 #include "ui/common/file_texts.h"
 
 namespace sondara {
@@ -27,10 +29,36 @@ std::string JsonSyntaxText(const FileProblem& p) {
     return CutUtf8(std::string(text.data(), static_cast<std::size_t>(std::max(n, 0))), 510);
 }
 
+// A name from a file as a message shows it: no control character (a name must not
+// move the cursor of the terminal the command-line tools print to) and at most
+// kNameShown characters.
+constexpr std::size_t kNameShown = 64;
+std::string Name(const std::string& utf8) { return PrintableName(utf8, kNameShown); }
+
+// The whole text of a message: line breaks stay, every other control character of a
+// name or path in it is shown as '?'.
+std::string WithoutControls(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool c1 = c == 0xC2 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80;
+        if ((c < 0x20 && c != '\n') || c == 0x7F) {
+            out += '?';
+        } else if (c1) {
+            out += '?';
+            ++i;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 // One line a name: “name” → “what the file keeps”.
 std::string CutLines(const std::vector<NameCut>& cuts) {
     std::string lines;
-    for (const NameCut& c : cuts) lines += "\n“" + c.name + "” → “" + c.stored + "”";
+    for (const NameCut& c : cuts) lines += "\n“" + Name(c.name) + "” → “" + Name(c.stored) + "”";
     return lines;
 }
 
@@ -91,7 +119,9 @@ std::string SurveyDamageText(const SurveyDamage& d) {
     return {};
 }
 
-Message FileProblemMessage(const FileProblem& p) {
+namespace {
+
+Message WordedMessage(const FileProblem& p) {
     switch (p.kind) {
         case FileProblemKind::CannotOpen:
             return FileWarning(kOpenFailedText, p);
@@ -118,10 +148,16 @@ Message FileProblemMessage(const FileProblem& p) {
             return {std::string(kJsonStructureText) + "\n\n原因：" + p.reason + "\n位置：" +
                         (p.place.empty() ? "/" : p.place),
                     kErrorCaption, MessageIcon::Warning};
+        case FileProblemKind::JsonEmpty:
+            return Warning(std::string(kJsonEmptyText) + "\n\n" + p.file);
+        case FileProblemKind::JsonStringTooLong:
+            return Warning(std::string(kJsonStringTooLongText) + "\n\n" + p.file + "\n第 " +
+                           std::to_string(p.position) + " 字节处起的字符串超过 " + std::to_string(kMaxJsonString) +
+                           " 字节");
         case FileProblemKind::ExportFailed:
             return FileWarning(kExportFailedText, p);
         case FileProblemKind::SheetRenamed:
-            return Warning(std::string(kSheetCreateFailedText) + "\n\n钻孔“" + p.reason +
+            return Warning(std::string(kSheetCreateFailedText) + "\n\n钻孔“" + Name(p.reason) +
                            "”的名称不能用作工作表名，其数据已写入工作表“" + p.place + "”。");
         case FileProblemKind::RowsLost:
             return Warning(std::string(kRowWriteFailedText) + "\n\n工作表“" + p.place + "”有 " +
@@ -132,7 +168,7 @@ Message FileProblemMessage(const FileProblem& p) {
             return {std::string(kGroupPlotFileFailedText) + "\n\n" + p.file + "\n" + p.reason, kAppCaption,
                     MessageIcon::None};
         case FileProblemKind::NameNotInCodeSet:
-            return {std::string(kGroupPlotFileFailedText) + "\n\n" + p.file + "\n钻孔名称“" + p.place +
+            return {std::string(kGroupPlotFileFailedText) + "\n\n" + p.file + "\n钻孔名称“" + Name(p.place) +
                         "”无法用本机字符集 " + p.reason + " 表示",
                     kAppCaption, MessageIcon::None};
         case FileProblemKind::NamesCut:
@@ -145,6 +181,14 @@ Message FileProblemMessage(const FileProblem& p) {
             return {};  // the user knows: ShowFileResult shows nothing for it
     }
     return Warning(p.reason);
+}
+
+}  // namespace
+
+Message FileProblemMessage(const FileProblem& p) {
+    Message m = WordedMessage(p);
+    m.text = WithoutControls(m.text);
+    return m;
 }
 
 bool ShowFileResult(const FileResult& result) {

@@ -18,6 +18,8 @@ inline constexpr char kUnsupportedExtensionText[] =
 
 inline constexpr char kJsonParseFailedFormat[] = "JSON 文件解析失败\n\n原因：%s\n位置：%zu\n";
 inline constexpr char kJsonStructureText[] = "JSON 文件内容不符合测斜数据格式，未导入。";
+inline constexpr char kJsonEmptyText[] = "JSON 文件是空的（0 字节），不是测斜数据，未导入。";
+inline constexpr char kJsonStringTooLongText[] = "JSON 文件中有过长的字符串，不是测斜数据，未导入。";
 
 inline constexpr char kSheetCreateFailedText[] = "表格创建失败，请确认是否已创建";
 inline constexpr char kRowWriteFailedText[] = "数据写入失败";

@@ -6,12 +6,12 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
 
 #include "ui/common/local_path.h"
+#include "ui/common/safe_export.h"
 
 std::optional<ExportFormat> ExportFormatFor(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -108,42 +108,39 @@ QString ExportSiteView(const DrillSite& site, SiteViewKind kind, const SiteViewO
     if (!ExportSizeAllowed(size))
         return QString("图片尺寸 %1x%2 超出范围（100 至 20000 像素）").arg(size.width()).arg(size.height());
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return FormatFailure(path, file.errorString());
     const QRectF area(QPointF(0, 0), QSizeF(size));
-    bool painted = false;
-    if (*format == ExportFormat::Png) {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        PaintSiteView(painter, kind, area, site, options);
-        painter.end();
-        painted = image.save(&file, "PNG");
-    } else if (*format == ExportFormat::Svg) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&file);
-        svg.setSize(size);
-        svg.setViewBox(area);
-        svg.setTitle(SiteViewTitle(kind));
-        QPainter painter;
-        painted = painter.begin(&svg);
-        if (painted) PaintSiteView(painter, kind, area, site, options);
-        painter.end();
-    } else {
-        QPdfWriter pdf(&file);
-        pdf.setTitle(SiteViewTitle(kind));
-        pdf.setResolution(72);  // one point a pixel: the page is the size asked for
-        pdf.setPageSize(QPageSize(QSizeF(size), QPageSize::Point));
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter;
-        painted = painter.begin(&pdf);
-        if (painted) PaintSiteView(painter, kind, area, site, options);
-        painter.end();
-    }
-    if (!painted) {
-        file.cancelWriting();
-        return FormatFailure(path, "绘制失败");
-    }
-    if (!file.commit()) return FormatFailure(path, file.errorString());
+    const std::string problem = SaveExportFile(path, [&](QIODevice& file) {
+        bool painted = false;
+        if (*format == ExportFormat::Png) {
+            QImage image(size, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            PaintSiteView(painter, kind, area, site, options);
+            painter.end();
+            painted = image.save(&file, "PNG");
+        } else if (*format == ExportFormat::Svg) {
+            QSvgGenerator svg;
+            svg.setOutputDevice(&file);
+            svg.setSize(size);
+            svg.setViewBox(area);
+            svg.setTitle(SiteViewTitle(kind));
+            QPainter painter;
+            painted = painter.begin(&svg);
+            if (painted) PaintSiteView(painter, kind, area, site, options);
+            painter.end();
+        } else {
+            QPdfWriter pdf(&file);
+            pdf.setTitle(SiteViewTitle(kind));
+            pdf.setResolution(72);  // one point a pixel: the page is the size asked for
+            pdf.setPageSize(QPageSize(QSizeF(size), QPageSize::Point));
+            pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+            QPainter painter;
+            painted = painter.begin(&pdf);
+            if (painted) PaintSiteView(painter, kind, area, site, options);
+            painter.end();
+        }
+        return painted;
+    });
+    if (!problem.empty()) return FormatFailure(path, QString::fromStdString(problem));
     return {};
 }

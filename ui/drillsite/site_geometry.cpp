@@ -56,7 +56,15 @@ double NiceStep(double span, int divisions) {
 std::vector<double> GridValues(double lo, double hi, double step) {
     std::vector<double> values;
     if (!(step > 0) || !std::isfinite(lo) || !std::isfinite(hi) || (hi - lo) / step > 10000) return values;
-    for (double k = std::ceil(lo / step - 1e-9); k * step <= hi + step * 1e-9; k += 1) values.push_back(k * step);
+    // The line numbers are counted, not added up: far from the origin, at a step a
+    // double cannot tell from its neighbour, k + 1 == k and the loop would not end.
+    const double first = std::ceil(lo / step - 1e-9);
+    if (!(std::fabs(first) < 1e15)) return values;
+    for (int i = 0; i <= 10001; ++i) {
+        const double v = (first + i) * step;
+        if (v > hi + step * 1e-9) break;
+        values.push_back(v);
+    }
     return values;
 }
 

@@ -2,7 +2,12 @@
 
 #include <QStringList>
 
+#include <cmath>
+
+#include "core/stations.h"
+#include "core/survey_bounds.h"
 #include "core/survey_pipeline.h"
+#include "core/text.h"
 #include "io/file_kind.h"
 #include "io/open_any.h"
 #include "ui/common/file_messages.h"
@@ -27,10 +32,41 @@ QString FaultText(sondara::GroupPlotFault fault) {
             return "文件在此处提前结束";
         case F::BadStationLine:
             return "测点行应为六个数和一个标记";
+        case F::NotFinite:
+            return "测点数值不是有限数（NaN 或无穷大）";
+        case F::OutOfBounds:
+            return "测点数值超出范围：坐标绝对值不超过 100000 km，孔深和偏移绝对值不超过 100 km";
         case F::MissingBlankLine:
             return "测点块后应为空行";
         case F::TrailingText:
             return "最后一个测点块后有多余内容";
+    }
+    return {};
+}
+
+// The first hole whose start or stations lie where no survey can (core/survey_bounds.h),
+// worded; empty when every one is possible.
+QString SurveyBoundsProblem(const sondara::SurveyStore& store, const QString& path) {
+    // An undefined value (an attitude the formulas could not give) is left to the
+    // drawing, which skips it; a number beyond the bounds is refused.
+    const auto coordinate = [](double v) { return std::isnan(v) || sondara::IsPossibleCoordinate(v); };
+    const auto length = [](double v) { return std::isnan(v) || sondara::IsPossibleLength(v); };
+    for (const sondara::HoleSurvey& h : store.m_holes) {
+        bool possible = length(h.pbLen);
+        for (double v : {double(h.x0), double(h.y0), double(h.z0), double(h.e0), double(h.n0), double(h.d0)})
+            possible = possible && coordinate(v);
+        for (const sondara::ProbeRecord& r : h.records) {
+            if (!sondara::IsStation(r)) continue;
+            for (double v : {double(r.x), double(r.y), double(r.z)}) possible = possible && coordinate(v);
+            for (double v : {double(r.depth), double(r.dx), double(r.dy), double(r.dz)})
+                possible = possible && length(v);
+        }
+        if (!possible) {
+            return QString(
+                       "无法绘制 %1：钻孔“%2”的坐标或长度超出范围（坐标绝对值不超过 100000 "
+                       "km，孔深、杆长和偏移绝对值不超过 100 km）")
+                .arg(path, QString::fromStdString(sondara::PrintableName(sondara::Utf16ToUtf8(h.name), 64)));
+        }
     }
     return {};
 }
@@ -58,6 +94,7 @@ QString LoadDrillSite(const QString& path, DrillSite& site) {
             return problems.isEmpty() ? "无法打开 " + path : problems.join('\n');
         }
         sondara::Recompute(store, sondara::SurveyChange::TrajectoryCommand);
+        if (const QString problem = SurveyBoundsProblem(store, path); !problem.isEmpty()) return problem;
         site = SiteFromSurvey(store);
         site.source = path;
         return {};

@@ -15,15 +15,18 @@ struct Overloaded : F... {
 template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 
-std::string NumberList(const DownloadFinished& done) {
+template <typename Number>
+std::string NumberList(const std::vector<Number>& first, std::size_t count) {
     std::string list;
-    for (std::uint32_t n : done.missing) {
+    for (Number n : first) {
         if (!list.empty()) list += ", ";
         list += std::to_string(n);
     }
-    if (done.missingCount > done.missing.size()) list += " …";
+    if (count > first.size()) list += " …";
     return list;
 }
+
+std::string NumberList(const DownloadFinished& done) { return NumberList(done.missing, done.missingCount); }
 
 const char* EndCause(DownloadEnd end) {
     switch (end) {
@@ -54,8 +57,28 @@ std::string IncompleteDownloadText(const DownloadFinished& d) {
     char text[256];
     std::snprintf(text, sizeof text, "%s数据读取不完整：应有%u条，已收到%u条，缺少%u条（编号 ",
                   InstrumentName(d.instrument).c_str(), d.announced, d.stored + d.skipped, d.missingCount);
-    return EndCause(d.end) + std::string(text) + NumberList(d) +
-           "）。\n已收到的记录已保留；再次“读取历史数据”可只补读缺少的记录。";
+    std::string unconfirmed;
+    if (d.unconfirmedCount > 0) {
+        char count[160];
+        std::snprintf(count, sizeof count, "\n其中%u条读到了，但经%d次读取仍无法确认内容，未保存（编号 ",
+                      d.unconfirmedCount, d.reads);
+        unconfirmed = count + NumberList(d.unconfirmed, d.unconfirmedCount) + "）。";
+    }
+    return EndCause(d.end) + std::string(text) + NumberList(d) + "）。" + unconfirmed +
+           "\n已收到的记录已保留；再次“读取历史数据”可只补读缺少的记录。";
+}
+
+std::string ConflictText(const DownloadFinished& d) {
+    if (d.conflictCount == 0) return "";
+    char text[160];
+    std::snprintf(text, sizeof text, "同一编号内容不同的记录%u条（编号 ", d.conflictCount);
+    return text + NumberList(d.conflicts, d.conflictCount) + "），已保留确认过的内容。";
+}
+
+std::string CalibrationRefusedText(const CalibrationRefused& e) {
+    char text[200];
+    std::snprintf(text, sizeof text, "探管标定数据读取%d次仍无法确认（数据块 ", e.reads);
+    return text + NumberList(e.blocks, e.blocks.size()) + "），未读取历史数据：线路干扰过大，请检查连接后重试。";
 }
 
 std::string OpenFailureText(const OpenFailure& f) {
@@ -88,7 +111,6 @@ bool ConfirmClearMemory(Instrument instrument) {
 }
 
 void DevicePresenter::Present(const DownloadStarted& e, DeviceView& view) {
-    impossible_ = conflicting_ = strayHeaders_ = 0;
     view.FillRecordRows(e.instrument, e.kept);
     view.SetProgress(0);
     view.SetStatusText("数据读取中....");
@@ -105,6 +127,9 @@ void DevicePresenter::Present(const DownloadFinished& e, DeviceView& view) {
     if (e.holesAssembled) {
         view.ClearRows();
         view.FillHoleRows();
+    } else if (e.reads > 1 || e.unconfirmedCount > 0) {
+        // Records that could not be confirmed were taken out of the table again.
+        view.FillRecordRows(e.instrument, e.stored);
     }
     view.MarkModified();  // a download is unsaved data
     std::string text;
@@ -112,12 +137,12 @@ void DevicePresenter::Present(const DownloadFinished& e, DeviceView& view) {
         text = IncompleteDownloadText(e);
     else if (e.end != DownloadEnd::LastNumber)
         text = EndCause(e.end);
-    if (conflicting_ > 0 || strayHeaders_ > 0 || (!e.complete() && impossible_ > 0)) {
+    if (e.conflictCount > 0 || strayHeaders_ > 0 || (!e.complete() && impossible_ > 0)) {
         char extra[200];
-        std::snprintf(extra, sizeof extra,
-                      "\n线路干扰：拒收内容不可能的数据帧%d个，同一编号内容不同的记录%d条，多余的数据头%d个。",
-                      impossible_, conflicting_, strayHeaders_);
+        std::snprintf(extra, sizeof extra, "\n线路干扰：拒收内容不可能的数据帧%d个，多余的数据头%d个。", impossible_,
+                      strayHeaders_);
         text += extra;
+        if (e.conflictCount > 0) text += "\n" + ConflictText(e);
     }
     lossTold_ = e.end == DownloadEnd::LinkLost;
     impossible_ = conflicting_ = strayHeaders_ = 0;
@@ -191,6 +216,12 @@ void DevicePresenter::Present(const DeviceEvent& event, DeviceView& view) {
                    [&](const ClearProgress& e) { view.SetProgress(e.percent); },
                    [&](const ClockCommandSent&) { view.SetStatusText("程序准备就绪"); },
                    [&](const CalibrationComplete&) {},
+                   [&](const CalibrationRefused& e) {
+                       impossible_ = conflicting_ = strayHeaders_ = 0;  // no download followed
+                       view.SetStatusText("任务失败");
+                       view.SetProgress(0);
+                       ShowMessage(CalibrationRefusedText(e), "警告", MessageIcon::Warning);
+                   },
                    [&](const RealTimeStarted&) { view.OpenLiveValuesDisplay(); },
                    [&](const LiveSample& e) { view.ShowLiveValues(e.values); },
                    [&](const Failed& e) { Present(e, view); },

@@ -11,7 +11,6 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSvgGenerator>
 #include <QTimer>
@@ -20,6 +19,7 @@
 #include "ui/common/document.h"
 #include "ui/common/file_dialogs.h"
 #include "ui/common/messages.h"
+#include "ui/common/safe_export.h"
 #include "ui/plots/deviation_chart.h"
 #include "ui/plots/trajectory_plot.h"
 
@@ -146,13 +146,8 @@ void CPlottingFrame::UpdateStepButtons() {
 
 // The picture replaces an old file of that name only once it is whole.
 bool CPlottingFrame::SavePicture(const QString& path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (!WritePicture(file, QFileInfo(path).suffix().toLower())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return SaveExportFile(path, [&](QIODevice& file) { return WritePicture(file, suffix); }).empty();
 }
 
 bool CPlottingFrame::WritePicture(QIODevice& file, const QString& suffix) const {
@@ -221,7 +216,13 @@ void CPlottingFrame::OnPrint() {
     printer.setPageOrientation(view_->width() > view_->height() ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    PrintPicture(printer);
+    const std::string problem = PrintSafely(printer, [&] {
+        PrintPicture(printer);
+        return true;
+    });
+    if (!problem.empty())
+        sondara::ShowMessage("打印失败：" + printer.outputFileName().toStdString() + "：" + problem, "错误",
+                             sondara::MessageIcon::Error);
 }
 
 int CPlottingFrame::FindCurrentHole() const {

@@ -8,6 +8,7 @@
 
 #include "ui/common/document.h"
 #include "ui/common/messages.h"
+#include "ui/common/safe_export.h"
 #include "ui/report/report.h"
 
 QPrinter& ReportPrinter() {
@@ -22,7 +23,7 @@ void OnFilePrint(SurveyDocument& document, QWidget* parent) {
     dialog.setMinMax(1, std::max(ReportPageCount(document.store()), 1));
     if (dialog.exec() != QDialog::Accepted) return;
     // The printer (or the file it prints to) could not be opened: nothing was printed.
-    if (!PrintSurveyReport(printer, document.store()))
+    if (!PrintSafely(printer, [&] { return PrintSurveyReport(printer, document.store()); }).empty())
         sondara::ShowMessage("打印失败：无法打开打印机。", "警告", sondara::MessageIcon::Warning);
 }
 

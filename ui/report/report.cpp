@@ -12,7 +12,9 @@
 #include "core/number_text.h"
 #include "core/station_columns.h"
 #include "core/stations.h"
+#include "core/text.h"
 #include "ui/common/now_text.h"
+#include "ui/common/safe_export.h"
 
 namespace {
 
@@ -114,7 +116,8 @@ void PaintReportPage(QPainter& p, int W, int H, const sondara::SurveyStore& stor
     const ReportPageRef ref = LocateReportPage(store, page);
     if (ref.hole >= 0) {
         const sondara::HoleSurvey& hole = store.m_holes[ref.hole];
-        TextAt(p, f.L + 400, f.T - 140, QString::fromStdU16String(hole.name));
+        TextAt(p, f.L + 400, f.T - 140,
+               QString::fromStdString(sondara::PrintableName(sondara::Utf16ToUtf8(hole.name))));
         const int first = ref.pageInHole * kReportRowsPerPage;
         int ordinal = 0;
         for (const sondara::ProbeRecord& r : hole.records) {
@@ -168,5 +171,5 @@ bool WriteReportPdf(const QString& path, const sondara::SurveyStore& store, int 
     printer.setOutputFileName(path);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setFullPage(true);
-    return PrintSurveyReport(printer, store) && QFileInfo(path).exists();
+    return PrintSafely(printer, [&] { return PrintSurveyReport(printer, store); }).empty() && QFileInfo(path).exists();
 }

@@ -1,15 +1,35 @@
 #include "ui/viewer/viewer_presence.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 
-QString ViewerSocketName() { return QString("sondara-vistrel-%1").arg(::getuid()); }
+#include "device/runtime_folder.h"
+
+QString ViewerSocketName() {
+    // In the session's private runtime folder nobody else can take the name first;
+    // in the shared temporary folder the socket's owner is checked before it is used.
+    const std::string runtime = sondara::PrivateRuntimeFolder();
+    if (!runtime.empty()) return QString::fromStdString(runtime) + "/sondara-vistrel";
+    return QDir::tempPath() + QString("/sondara-vistrel-%1").arg(::getuid());
+}
 
 namespace {
 
+// A socket under our name that another user made: never talked to, never replaced.
+bool SocketOfAnotherUser() {
+    const std::string path = QFile::encodeName(ViewerSocketName()).toStdString();
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && !sondara::OwnedByUser(path);
+}
+
 // Sends `request` and waits for the one-line answer.
 QByteArray Ask(const QByteArray& request, int waitMs) {
+    if (SocketOfAnotherUser()) return {};
     QLocalSocket socket;
     socket.connectToServer(ViewerSocketName());
     if (!socket.waitForConnected(waitMs)) return {};
@@ -52,7 +72,7 @@ ViewerPresence::ViewerPresence(QObject* parent) : QObject(parent), server_(new Q
 bool ViewerPresence::Announce() {
     if (server_->listen(ViewerSocketName())) return true;
     // A socket left by a viewer that was killed answers nobody: take its place.
-    if (ViewerAnnounced()) return false;
+    if (SocketOfAnotherUser() || ViewerAnnounced()) return false;
     QLocalServer::removeServer(ViewerSocketName());
     return server_->listen(ViewerSocketName());
 }

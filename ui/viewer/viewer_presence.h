@@ -9,7 +9,9 @@
 
 class QLocalServer;
 
-// "sondara-vistrel-<uid>", in the temporary folder.
+// The viewer's socket, a full path: "sondara-vistrel" in $XDG_RUNTIME_DIR when the
+// session has a private runtime folder, else "sondara-vistrel-<uid>" in the
+// temporary folder (used only while it is ours).
 QString ViewerSocketName();
 
 // Whether a viewer answers on the socket.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -11,8 +12,12 @@
 #include <QTemporaryDir>
 
 #include "io/dxf_drawing.h"
+#include "io/survey_file.h"
 #include "site_fixtures.h"
+#include "tests/io/io_fixtures.h"
+#include "tests/support/shared_folder.h"
 #include "ui/drillsite/site_export.h"
+#include "ui/drillsite/site_loading.h"
 
 namespace sondara::test {
 namespace {
@@ -49,6 +54,77 @@ QJsonArray LinesOn(const QJsonObject& dxf, const QString& layer) {
     for (const QJsonValue& v : dxf["lines"].toArray())
         if (v["layer"].toString() == layer) found.append(v);
     return found;
+}
+
+// A name carrying line breaks cannot write DXF group codes of its own: it stays one
+// text, read back whole by a strict reader, and adds no entity or layer.
+TEST(SiteDxf, NameWithLineBreaks_StaysOneText) {
+    QTemporaryDir dir;
+    DrillSite site = Fan(2, 10);
+    site.holes[0].name = "K1\n0\nCIRCLE\n8\nEVIL\n0\nEOF";
+    const QString path = dir.filePath("plan.dxf");
+    ASSERT_EQ(ExportSiteView(site, SiteViewKind::Plan, SiteViewOptions{}, {}, path), "");
+    const QJsonObject dxf = ReadDxfBack(path);
+    QStringList texts;
+    for (const QJsonValue& t : dxf["texts"].toArray()) texts << t["text"].toString();
+    EXPECT_TRUE(texts.contains("K1?0?CIRCLE?8?EVIL?0?EOF")) << texts.join(',').toStdString();
+    for (const char* kind : {"lines", "texts", "circles"})
+        for (const QJsonValue& v : dxf[kind].toArray()) EXPECT_NE(v["layer"].toString(), "EVIL") << kind;
+    EXPECT_FALSE(dxf["layers"].toArray().contains(QJsonValue("EVIL")));
+    EXPECT_EQ(texts.size(), static_cast<int>(site.holes.size()));
+}
+
+// gpv refuses what no survey can hold, saying where and stating the bounds, rather
+// than drawing (or allocating) without end.
+TEST(SiteLoading, HostileFiles_AreRefusedWithTheBounds) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* inProblem;
+    };
+    const std::string station = "    1.0 0 0 1 2 3 0\r\n";
+    const Case cases[] = {
+        {"nan.txt", "1\r\nA 2\r\n\r\n" + station + " 1 2 3 nan 5 6 0\r\n\r\n", "第5行格式错误：测点数值不是有限数"},
+        {"far.txt", "1\r\nA 1\r\n\r\n 1 2 3 1e38 5 6 0\r\n\r\n", "坐标绝对值不超过 100000 km"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(c.name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes.data(), static_cast<qint64>(c.bytes.size()));
+        file.close();
+        DrillSite site;
+        const QString problem = LoadDrillSite(path, site);
+        EXPECT_TRUE(problem.contains(QString::fromUtf8(c.inProblem))) << problem.toStdString();
+    }
+    // A survey file whose start coordinates lie 1e38 m away.
+    sondara::SurveyStore store = sondara::test::RawTwoHoleSurvey();
+    store.m_holeParams[0].x0 = 1e38f;
+    const QString bhx = dir.filePath("far.bhx");
+    ASSERT_TRUE(sondara::SaveSurveyFile(store, bhx.toStdString()));
+    DrillSite site;
+    const QString problem = LoadDrillSite(bhx, site);
+    EXPECT_TRUE(problem.contains("坐标绝对值不超过 100000 km")) << problem.toStdString();
+}
+
+// Every export of the viewer takes the safe save: another user's link in a shared
+// sticky folder is not followed, whatever the format.
+TEST(SiteExport, AnotherUsersLinkInASharedFolder_IsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "planting another user's link needs root";
+    const DrillSite site = Fan(3, 40);
+    for (const char* name : {"site.png", "site.svg", "site.pdf", "site.dxf"}) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        test::PlantedLink planted(dir.path().toStdString(), name);
+        ASSERT_TRUE(planted.ok);
+        const QString problem = ExportSiteView(site, SiteViewKind::Plan, SiteViewOptions{}, {400, 300},
+                                               QString::fromStdString(planted.link));
+        EXPECT_FALSE(problem.isEmpty());
+        EXPECT_EQ(planted.VictimBytes(), "precious");
+        EXPECT_TRUE(planted.LinkStays());
+    }
 }
 
 TEST(SiteDxf, PlanAndSectionReadBackWithEveryStationAtItsCoordinatesAndEveryName) {

@@ -20,6 +20,10 @@ TEST(SiteGeometry, NiceStepCutsASpanIntoRoundParts) {
     const std::vector<double> v = GridValues(-12, 31, 10);
     EXPECT_EQ(v, (std::vector<double>{-10, 0, 10, 20, 30}));
     EXPECT_TRUE(GridValues(0, 1e9, 1).empty());  // far too many lines: none rather than a hang
+    // Far from the origin a small step is lost in the coordinate: k + 1 == k there.
+    EXPECT_TRUE(GridValues(1e38, 1e38, 1).empty());
+    EXPECT_TRUE(GridValues(9.1e15, 9.1e15 + 8, 1).empty());
+    EXPECT_EQ(GridValues(39500000, 39500030, 10), (std::vector<double>{39500000, 39500010, 39500020, 39500030}));
 }
 
 TEST(SiteGeometry, MeanDesignAzimuthGoesRoundTheCircle) {

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrinter>
@@ -12,8 +17,11 @@
 #include "plot_fixtures.h"
 #include "tests/support/recorded_file_dialogs.h"
 #include "tests/support/recorded_messages.h"
+#include "tests/support/shared_folder.h"
 #include "ui/common/document.h"
+#include "ui/common/safe_export.h"
 #include "ui/plots/plot_window.h"
+#include "ui/report/report.h"
 
 namespace sondara::test {
 namespace {
@@ -229,6 +237,58 @@ TEST(PlotWindow, FileMenu_SavesThePictureAsPngSvgAndPdfAndPrints) {
     printer.setOutputFileName(dir.path() + "/printed.pdf");
     w.frame->PrintPicture(printer);
     EXPECT_GT(QFileInfo(dir.path() + "/printed.pdf").size(), 1000);
+}
+
+// Pictures, print-to-file and the report go through the save every file takes: a
+// link another user planted in a shared sticky folder is not followed.
+TEST(PlotWindow, EveryExportKind_RefusesAnotherUsersLinkInASharedFolder) {
+    if (::geteuid() != 0) GTEST_SKIP() << "planting another user's link needs root";
+    SurveyDocument doc;
+    Fill(doc, {"K1", "K2"});
+    Window w(doc);
+    struct Case {
+        const char* name;
+        std::function<bool(const QString&)> save;
+    };
+    const Case cases[] = {
+        {"plot.png", [&](const QString& p) { return w.frame->SavePicture(p); }},
+        {"plot.svg", [&](const QString& p) { return w.frame->SavePicture(p); }},
+        {"plot.pdf", [&](const QString& p) { return w.frame->SavePicture(p); }},
+        {"printed.pdf",
+         [&](const QString& p) {
+             QPrinter printer;
+             printer.setOutputFormat(QPrinter::PdfFormat);
+             printer.setOutputFileName(p);
+             return PrintSafely(printer,
+                                [&] {
+                                    w.frame->PrintPicture(printer);
+                                    return true;
+                                })
+                 .empty();
+         }},
+        {"report.pdf", [&](const QString& p) { return WriteReportPdf(p, doc.store()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        PlantedLink planted(dir.path().toStdString(), c.name);
+        ASSERT_TRUE(planted.ok);
+        EXPECT_FALSE(c.save(QString::fromStdString(planted.link)));
+        EXPECT_EQ(planted.VictimBytes(), "precious");
+        EXPECT_TRUE(planted.LinkStays());
+        // A file of our own there is replaced, keeping its mode, with nothing left beside it.
+        const QString own = QString::fromStdString(planted.shared) + "/own-" + c.name;
+        QFile(own).open(QIODevice::WriteOnly);
+        QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+        EXPECT_TRUE(c.save(own));
+        EXPECT_GT(QFileInfo(own).size(), 100);
+        EXPECT_EQ(QFile::permissions(own), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                               QFileDevice::ReadUser | QFileDevice::WriteUser);
+        EXPECT_EQ(QDir(QString::fromStdString(planted.shared))
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                      .size(),
+                  2);
+    }
 }
 
 TEST(PlotWindow, OpensInFrontAndFitsTheScreen) {
