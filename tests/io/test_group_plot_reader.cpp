@@ -115,7 +115,7 @@ TEST(GroupPlotReader, CoordinatesAndLengthsAtTheBounds_AreRead) {
     const GroupPlotRead r =
         ParseGroupPlotText("1\r\nA 1\r\n\r\n 100000 -100000 0 99999999 -100000000 -9000 0\r\n\r\n", "UTF-8");
     ASSERT_TRUE(r.ok()) << int(r.fault) << " line " << r.line;
-    EXPECT_EQ(r.holes[0].stations[0].x, 99999999.0f);
+    EXPECT_EQ(r.holes[0].stations[0].x, 99999999.0);
 }
 
 // A name with a line break or an escape is written so that the file still reads

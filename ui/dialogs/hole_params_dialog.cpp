@@ -20,6 +20,7 @@
 
 #include "core/derived.h"
 #include "core/grid_convergence.h"
+#include "core/survey_bounds.h"
 #include "core/number_text.h"
 #include "core/text.h"
 #include "io/survey_file.h"
@@ -122,21 +123,24 @@ private:
 
 QString NumberRule(const char* header) { return QString("%1：只能含数字、小数点、负号和空格").arg(header); }
 
-// What a hole can have: a rod that has a length, angles on the circle, coordinates a
-// mine can lie at (national-grid eastings with the zone number reach 45,800,000 m).
+// What a hole can have: a rod that has a length, angles on the circle, coordinates and
+// lengths within the bounds every reader of survey data holds them to.
 struct ValueRange {
     double low, high;
     bool lowIncluded;
-    const char* rule;
+    QString Rule() const {
+        if (!lowIncluded) return QString("必须大于%1且不超过%2").arg(low).arg(high);
+        if (low == -high) return QString("应在±%1以内").arg(high, 0, 'f', 0);
+        return QString("应在%1到%2之间").arg(low).arg(high);
+    }
 };
 
 const ValueRange* RangeOf(int column) {
-    static const ValueRange kRodLength{0, 100, false, "必须大于0且不超过100"};
-    static const ValueRange kInclination{-90, 90, true, "应在-90到90之间"};
-    static const ValueRange kAzimuth{0, 360, true, "应在0到360之间"};
-    static const ValueRange kHoleFrame{-100000, 100000, true, "应在±100000以内"};
-    static const ValueRange kEastNorth{-100000000, 100000000, true, "应在±100000000以内"};
-    static const ValueRange kVertical{-100000, 100000, true, "应在±100000以内"};
+    static const ValueRange kRodLength{0, 100, false};
+    static const ValueRange kInclination{-90, 90, true};
+    static const ValueRange kAzimuth{0, 360, true};
+    static const ValueRange kHoleFrame{-sondara::kMaxLength, sondara::kMaxLength, true};
+    static const ValueRange kCoordinate{-sondara::kMaxCoordinate, sondara::kMaxCoordinate, true};
     switch (column) {
         case CWellSetDlg::kRodLength:
             return &kRodLength;
@@ -150,9 +154,8 @@ const ValueRange* RangeOf(int column) {
             return &kHoleFrame;
         case CWellSetDlg::kE0:
         case CWellSetDlg::kN0:
-            return &kEastNorth;
         case CWellSetDlg::kD0:
-            return &kVertical;
+            return &kCoordinate;
         default:
             return nullptr;
     }
@@ -163,7 +166,7 @@ bool InRange(const ValueRange& r, double value) {
 }
 
 // The declination west positive; no place on earth has one beyond ±90.
-const ValueRange kDeclinationRange{-90, 90, true, "应在-90到90之间"};
+const ValueRange kDeclinationRange{-90, 90, true};
 
 }  // namespace
 
@@ -449,7 +452,7 @@ QString CWellSetDlg::RangeProblem(int row, int column, const QString& text) cons
         if (text.trimmed().isEmpty() || !ui_text::OnlyNumberCharacters(text, true)) return {};
         return QString("%1：不是有效的数字").arg(kHeaders[column]);
     }
-    if (!InRange(*range, *value)) return QString("%1：%2").arg(kHeaders[column], range->rule);
+    if (!InRange(*range, *value)) return QString("%1：%2").arg(kHeaders[column], range->Rule());
     return {};
 }
 
@@ -485,7 +488,7 @@ void CWellSetDlg::CheckCells() {
     if (first.isEmpty() && !ui_text::OnlyNumberCharacters(declination_->text(), true))
         first = "磁偏角：只能含数字、小数点、负号和空格，保存时只取开头的数字";
     if (first.isEmpty() && !InRange(kDeclinationRange, ui_text::LeadingNumber(declination_->text())))
-        first = QString("磁偏角：") + kDeclinationRange.rule;
+        first = QString("磁偏角：") + kDeclinationRange.Rule();
     filling_ = wasFilling;
     ShowStatus(first);
 }
@@ -663,7 +666,7 @@ bool CWellSetDlg::SaveParams() {
         }
     }
     if (!InRange(kDeclinationRange, ui_text::LeadingNumber(declination_->text()))) {
-        ParamsError((QString("磁偏角：") + kDeclinationRange.rule).toUtf8().constData());
+        ParamsError((QString("磁偏角：") + kDeclinationRange.Rule()).toUtf8().constData());
         return false;
     }
     std::vector<sondara::HoleParams> params;

@@ -406,7 +406,7 @@ TEST_F(EditorFixture, ImpossibleValues_MarkedAndRefusedWithTheReason) {
         {Dlg::kRodLength, "-1.5", "钻杆长度(m)：必须大于0且不超过100"},
         {Dlg::kRodLength, "0", "钻杆长度(m)：必须大于0且不超过100"},
         {Dlg::kRodLength, "100", ""},
-        {Dlg::kDesignInc, "90.5", "设计倾角(°)：应在-90到90之间"},
+        {Dlg::kDesignInc, "90.5", "设计倾角(°)：应在±90以内"},
         {Dlg::kDesignInc, "-90", ""},
         {Dlg::kDesignAzi, "400", "设计坐标方位(°)：应在0到360之间"},
         {Dlg::kDesignAzi, "-1", "设计坐标方位(°)：应在0到360之间"},
