@@ -103,11 +103,15 @@ ClockOffsetEstimate EstimateClockOffset(const std::vector<SyncRecord>& sync, con
             groups.emplace_back(p.from, p.to);
     }
     // Where the clocks as they are fit as well as anything, the data agree with the
-    // instruments and no other alignment can be preferred to that.
+    // instruments and no other alignment can be preferred to that; otherwise the
+    // smallest of the shifts that fit the most key presses.
+    const auto distance = [](const std::pair<double, double>& g) { return std::fabs((g.first + g.second) / 2); };
     auto chosen =
         std::find_if(groups.begin(), groups.end(), [](const auto& g) { return g.first <= 0 && 0 < g.second; });
     const bool clocksFit = chosen != groups.end();
-    if (!clocksFit) chosen = groups.begin();
+    if (!clocksFit)
+        chosen = std::min_element(groups.begin(), groups.end(),
+                                  [&](const auto& a, const auto& b) { return distance(a) < distance(b); });
     e.plateauStart = chosen->first;
     e.plateauEnd = chosen->second;
     e.offsetSeconds = (e.plateauStart + e.plateauEnd) / 2;
@@ -122,7 +126,7 @@ ClockOffsetEstimate EstimateClockOffset(const std::vector<SyncRecord>& sync, con
         e.verdict = ClockOffsetVerdict::FewInStill;
     else if (clocksFit)
         e.verdict = ClockOffsetVerdict::Clear;
-    else if (e.runnerUp > options.maxRunnerUpFraction * best)
+    else if (e.runnerUp >= best)  // a clearly different shift fits every one of them too
         e.verdict = ClockOffsetVerdict::Ambiguous;
     else
         e.verdict = ClockOffsetVerdict::Clear;

@@ -13,8 +13,7 @@ namespace sondara {
 struct ClockOffsetOptions {
     double searchSeconds = 600;        // offsets tried: -searchSeconds to +searchSeconds
     int minKeyPresses = 3;             // fewer key presses within reach prove nothing
-    double minInStillFraction = 0.5;   // at the estimate, at least this share of them in still periods
-    double maxRunnerUpFraction = 0.8;  // a different offset doing this well makes it ambiguous
+    double minInStillFraction = 0.5;  // at the estimate, at least this share of them in still periods
 };
 
 enum class ClockOffsetVerdict {
@@ -22,7 +21,7 @@ enum class ClockOffsetVerdict {
     NoStillPeriods,    // the probe stream shows no still period (one sample per rod, say)
     TooFewKeyPresses,  // too few synchronizer records within reach of a still period
     FewInStill,        // even the best offset leaves most key presses outside still periods
-    Ambiguous,         // another offset, a rod or more away, fits nearly as well
+    Ambiguous,         // another offset, a rod or more away, fits exactly as many key presses
 };
 
 struct ClockOffsetEstimate {
@@ -44,9 +43,10 @@ struct ClockOffsetEstimate {
 int KeysInStillPeriods(const std::vector<double>& keys, const std::vector<StillPeriod>& periods, double offset);
 
 // The estimate is the middle of the range of offsets that puts the most key presses in
-// still periods; it is clear only when enough key presses take part, most of them fit,
-// and either the clocks as they are (offset 0) lie in that range or no offset outside
-// it (by more than a long still period) comes close.
+// still periods (the clocks as they are when they do, else the smallest such offset);
+// it is clear when enough key presses take part, most of them fit, and no offset
+// outside that range (by more than a long still period) fits as many. A shift one rod
+// cycle away typically loses a key press at an end of the run: the true one wins.
 ClockOffsetEstimate EstimateClockOffset(const std::vector<SyncRecord>& sync, const std::vector<StillPeriod>& periods,
                                         const ClockOffsetOptions& options = {});
 

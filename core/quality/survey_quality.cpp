@@ -33,6 +33,11 @@ int QualityReport::FindingCount(const QualityOptions& options) const {
     return (clockFinding ? 1 : 0) + static_cast<int>(rodKeys.size()) + FlaggedStations();
 }
 
+double QualityOptions::DoglegThreshold(double interval) const {
+    const double noiseBend = 3.0 * std::sqrt(2.0) * angleNoiseDegrees;
+    return doglegLimit + noiseBend * 30.0 / interval;
+}
+
 namespace {
 
 HoleQuality CheckHole(const HoleSurvey& hole, int position, const QualityOptions& options) {
@@ -41,6 +46,7 @@ HoleQuality CheckHole(const HoleSurvey& hole, int position, const QualityOptions
     const std::vector<unsigned> fieldFlags = CheckFieldValues(hole.records, options.field);
     MethodCheck method = CheckMethod(hole);
     int ordinal = 0;
+    double previousDepth = hole.x0;
     for (int i = 0; i < static_cast<int>(hole.records.size()); ++i) {
         if (!IsStation(hole.records[i])) continue;
         StationQuality s;
@@ -48,7 +54,10 @@ HoleQuality CheckHole(const HoleSurvey& hole, int position, const QualityOptions
         s.station = ordinal;
         s.flags = fieldFlags[ordinal];
         s.dogleg = method.doglegs[ordinal];
-        if (s.dogleg && *s.dogleg > options.doglegLimit) s.flags |= kFlagDogleg;
+        const double depth = hole.records[i].depth;
+        // A severity exists only where the depth grows, so the interval is positive.
+        if (s.dogleg && *s.dogleg > options.DoglegThreshold(depth - previousDepth)) s.flags |= kFlagDogleg;
+        previousDepth = depth;
         if (s.flags) ++q.flagged;
         q.stations.push_back(s);
         ++ordinal;

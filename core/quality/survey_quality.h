@@ -20,10 +20,18 @@ struct QualityOptions {
     StillThresholds still;
     ClockOffsetOptions clock;
     FieldTolerances field;
-    // Degrees per 30 m; a station bending more is flagged. Half a degree per 1.5 m rod:
-    // more than a rod string bends smoothly, and well above what the angle noise of a
-    // standing probe (a few hundredths of a degree) gives over one rod.
+    // Degrees per 30 m a rod string may bend: a station bending more than that over its
+    // interval, plus what the probe's angle noise makes of a bend, is flagged.
     double doglegLimit = 10.0;
+    // The probe's angle noise, degrees (one standard deviation of a reading). A bend is
+    // measured between two readings: three standard deviations of their difference
+    // (3·√2·noise) are allowed on top of the limit at every station, which matters at
+    // short intervals, where 0.2° of noise alone reads as 11°/30 m over a 1.5 m rod.
+    double angleNoiseDegrees = 0.2;
+
+    // The dogleg severity (°/30 m) above which a station `interval` metres from the
+    // previous one is flagged.
+    double DoglegThreshold(double interval) const;
     // A clear offset beyond this many seconds is worth applying: a few seconds move the
     // paired sample off the stop.
     double clockWarnSeconds = 3.0;

@@ -103,7 +103,7 @@ TEST_P(ClockOffset, FoundWithinASecondAndApplyingItRestoresThePairing) {
 
 INSTANTIATE_TEST_SUITE_P(Offsets, ClockOffset,
                          testing::Values(OffsetCase{0}, OffsetCase{8}, OffsetCase{-8}, OffsetCase{25},
-                                         OffsetCase{-25}));
+                                         OffsetCase{-25}, OffsetCase{40}, OffsetCase{-40}));
 
 TEST(ClockOffset, TwentySecondsApartPairsRodsWithDrillingSamples) {
     // The fault the check exists for: the trajectory looks plausible, the stations are not
@@ -124,16 +124,23 @@ TEST(ClockOffset, NoClearEstimateIsSaidRatherThanGuessed) {
               ClockOffsetVerdict::NoStillPeriods);
 
     // Stops and rods like clockwork, 60 s apart, the keys pressed while drilling by the
-    // clocks as they are: every whole rod later fits as well.
+    // clocks as they are, one stop more than keys: 20 s earlier and 40 s later both put
+    // every key in a stop, a true tie.
     std::vector<StillPeriod> stops;
     std::vector<SyncRecord> keys;
+    for (int i = 0; i < 41; ++i) stops.push_back({0, 0, 1e6 + i * 60.0, 1e6 + i * 60.0 + 20, 10});
     for (int i = 0; i < 40; ++i) {
-        stops.push_back({0, 0, 1e6 + i * 60.0, 1e6 + i * 60.0 + 20, 10});
         SyncRecord k;
         k.time = OleTimeFromLinearSeconds(1e6 + i * 60.0 + 40);
         keys.push_back(k);
     }
     EXPECT_EQ(EstimateClockOffset(keys, stops).verdict, ClockOffsetVerdict::Ambiguous);
+    // Without the extra stop the later shift loses the last key: the earlier one fits
+    // every key and is the answer.
+    stops.pop_back();
+    const ClockOffsetEstimate oneMore = EstimateClockOffset(keys, stops);
+    EXPECT_TRUE(oneMore.clear());
+    EXPECT_NEAR(oneMore.offsetSeconds, -30, 1e-6);
     // The same rhythm with the keys in the stops: the clocks as they are fit best, and
     // that settles it.
     for (SyncRecord& k : keys) k.time = OleTimeFromLinearSeconds(LinearSeconds(k.time) - 30);
@@ -268,6 +275,37 @@ TEST(FieldValues, Tolerances) {
         r.DIP = 300.0f;
     }
     EXPECT_EQ(CheckFieldValues(two), (std::vector<unsigned>{kFlagGravity, kFlagGravity}));
+}
+
+}  // namespace
+}  // namespace sondara
+
+namespace sondara {
+namespace {
+
+// Short rods: the probe's own angle noise reads as a steep dogleg over 1.5 m, so the
+// threshold grows as the interval shrinks, and the simulator's plain survey (1.5 m rods,
+// noise of a real probe) raises no dogleg finding at all.
+TEST(DoglegThreshold, AllowsForTheAngleNoiseOverShortIntervals) {
+    const QualityOptions o;
+    EXPECT_NEAR(o.DoglegThreshold(30), 10 + 3 * std::sqrt(2.0) * 0.2, 1e-9);
+    EXPECT_NEAR(o.DoglegThreshold(1.5), 10 + 3 * std::sqrt(2.0) * 0.2 * 20, 1e-9);
+    const sim::StreamSurvey s = sim::GenerateStreamSurvey(sim::StreamOptions{});
+    const QualityReport report = CheckSurveyQuality(Assembled(s));
+    int doglegs = 0;
+    for (const HoleQuality& h : report.holes)
+        for (const StationQuality& st : h.stations) doglegs += (st.flags & kFlagDogleg) != 0;
+    EXPECT_EQ(doglegs, 0);
+    // A kink of a few degrees between two rods is still found.
+    SurveyStore kinked = Assembled(s);
+    HoleSurvey& hole = kinked.m_holes.at(1);  // the first hole: 0 is what came before its first rod
+    int seen = 0;
+    for (ProbeRecord& r : hole.records) {
+        if (!IsStation(r)) continue;
+        if (++seen >= 20) r.azi += 5;
+    }
+    const QualityReport kinkReport = CheckSurveyQuality(kinked);
+    EXPECT_GE(kinkReport.holes.at(1).flagged, 1);
 }
 
 }  // namespace

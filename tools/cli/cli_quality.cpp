@@ -21,7 +21,7 @@ using nlohmann::json;
 
 const char kUsage[] =
     "qa SURVEY [--json] [--gravity-tolerance G] [--field-tolerance FRACTION] [--dip-tolerance DEGREES] "
-    "[--dogleg-limit DEGREES_PER_30M]";
+    "[--dogleg-limit DEGREES_PER_30M] [--angle-noise DEGREES]";
 
 // The tolerance options, each taking a number that is not negative.
 bool ParseTolerance(const std::string& name, const std::string& text, QualityOptions& o) {
@@ -29,6 +29,7 @@ bool ParseTolerance(const std::string& name, const std::string& text, QualityOpt
                      : name == "--field-tolerance" ? &o.field.fieldFraction
                      : name == "--dip-tolerance"   ? &o.field.dipDegrees
                      : name == "--dogleg-limit"    ? &o.doglegLimit
+                     : name == "--angle-noise"     ? &o.angleNoiseDegrees
                                                    : nullptr;
     if (!target) return false;
     char* end = nullptr;
@@ -123,6 +124,7 @@ json ReportJson(const QualityReport& r, const SurveyStore& store, const QualityO
                        {"fieldFraction", o.field.fieldFraction},
                        {"dipDegrees", o.field.dipDegrees},
                        {"doglegPer30m", o.doglegLimit},
+                       {"angleNoiseDegrees", o.angleNoiseDegrees},
                        {"clockWarnSeconds", o.clockWarnSeconds}};
     j["findings"] = r.FindingCount(o);
     return j;
@@ -141,7 +143,7 @@ int Qa(const std::vector<std::string>& args) {
         if (a == "--json")
             asJson = true;
         else if (a == "--gravity-tolerance" || a == "--field-tolerance" || a == "--dip-tolerance" ||
-                 a == "--dogleg-limit") {
+                 a == "--dogleg-limit" || a == "--angle-noise") {
             if (i + 1 == args.size() || !ParseTolerance(a, args[++i], options)) {
                 std::fprintf(stderr, "sondara-cli: %s needs a number that is not negative\n", a.c_str());
                 return 1;

@@ -84,6 +84,17 @@ std::string ClockOffsetText(const ClockOffsetEstimate& clock) {
                   clock.confidence);
 }
 
+namespace {
+
+// Key presses the clocks as recorded put outside every still period, when that is most
+// of them: the pairing as recorded takes drilling samples for stations.
+int KeysWhileDrilling(const ClockOffsetEstimate& clock) {
+    const int outside = clock.keyPresses - clock.inStillAtZero;
+    return clock.keyPresses > 0 && 2 * outside > clock.keyPresses ? outside : 0;
+}
+
+}  // namespace
+
 std::string QualitySummaryText(const QualityReport& report, const QualityOptions& options) {
     std::string parts;
     auto add = [&](const std::string& part) { parts += (parts.empty() ? "" : "，") + part; };
@@ -91,6 +102,7 @@ std::string QualitySummaryText(const QualityReport& report, const QualityOptions
         add(Format("时钟偏差约 %.0f 秒", std::round(report.clock.offsetSeconds)));  // as applied
     else if (!report.clock.clear() && report.syncRecords > 0)
         add("时钟偏差无明确估计");
+    if (const int n = KeysWhileDrilling(report.clock)) add(Format("%d 次按键在钻进中", n));
     if (report.ManyUnpaired(options)) add(Format("%d 条同步器记录未配对", report.unpairedSyncRecords));
     if (const int n = report.MissedRods()) add(Format("漏记钻杆 %d 处", n));
     if (const int n = report.ExtraRods()) add(Format("多记钻杆 %d 处", n));
@@ -124,6 +136,9 @@ std::vector<std::string> QualityFindingLines(const QualityReport& report, const 
                                              const QualityOptions& options) {
     std::vector<std::string> lines;
     if (report.syncRecords > 0) lines.push_back(ClockOffsetText(report.clock));
+    if (const int n = KeysWhileDrilling(report.clock))
+        lines.push_back(Format("按记录的时钟，%d 次钻杆按键中有 %d 次不在探管静止段内（在钻进中）：测点取的是钻进中的采样",
+                               report.clock.keyPresses, n));
     if (report.ManyUnpaired(options))
         lines.push_back(
             Format("同步器记录 %d 条中有 %d 条未与探管数据配对", report.syncRecords, report.unpairedSyncRecords));

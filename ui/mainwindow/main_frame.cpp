@@ -6,6 +6,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
@@ -22,6 +23,7 @@
 #include "ui/common/messages.h"
 #include "ui/dialogs/about_dialog.h"
 #include "ui/dialogs/manual_dialog.h"
+#include "ui/dialogs/quality_settings_dialog.h"
 #include "ui/dialogs/hole_params_dialog.h"
 #include "ui/dialogs/real_time_dialog.h"
 #include "ui/dialogs/rtc_set_dialog.h"
@@ -154,6 +156,8 @@ void CMainFrame::CreateMenus() {
     QMenu* processing = menuBar()->addMenu("数据处理");
     Handle(AddCommand(processing, kHoleParams, "钻孔参数输入"), &CMainFrame::OnHoleParams);
     AddCommand(processing, kTrajectory, "轨迹计算");
+    processing->addSeparator();
+    Handle(AddCommand(processing, kQualitySettings, "质量检查设置..."), &CMainFrame::OnQualitySettings);
 
     QMenu* viewMenu = menuBar()->addMenu("视图(&V)");
     QMenu* bars = viewMenu->addMenu("工具栏和停靠窗口(&T)");
@@ -286,6 +290,8 @@ void CMainFrame::CreateStatusBar() {
     // The quality checks' summary and clock offer, before pane 1: after every load (the
     // views' update) and every completed download.
     auto* quality = new QualityStatus(document_);
+    quality_ = quality;
+    quality->SetOptions(QualitySettingsDialog::Load(*Settings()));
     bar->insertPermanentWidget(0, quality);
     // The results panel marks the flagged stations of the hole it shows and lists the
     // hole's findings.
@@ -369,6 +375,18 @@ void CMainFrame::UpdateTitle() {
         setWindowTitle(name + "[*] — Sondara");
     }
     setWindowModified(document_.isModified());
+}
+
+std::unique_ptr<QSettings> CMainFrame::Settings() const {
+    if (options_.settingsPath.isEmpty()) return std::make_unique<QSettings>("Sondara", "Sondara");
+    return std::make_unique<QSettings>(options_.settingsPath, QSettings::IniFormat);
+}
+
+void CMainFrame::OnQualitySettings() {
+    QualitySettingsDialog dialog(quality_->options(), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    QualitySettingsDialog::Store(*Settings(), dialog.options());
+    quality_->SetOptions(dialog.options());
 }
 
 void CMainFrame::OnAbout() {

@@ -19,6 +19,8 @@
 
 class QAction;
 class QLabel;
+class QSettings;
+class QualityStatus;
 class QMenu;
 class QProgressBar;
 class CRealTimeDlg;
@@ -52,6 +54,8 @@ public:
     void SetStatusText(const QString& text);
     QString statusText() const;
     void UpdateTitle();
+    // The program's settings: the user's own, or the file the options name (tests).
+    std::unique_ptr<QSettings> Settings() const;
     // The status bar's port pane: which port is open, or that none could be.
     QString portStatusText() const;
     void SetProgress(int percent);
@@ -92,6 +96,8 @@ signals:
 public slots:
     void OnFileOpen();
     void OnFileOpenJson();
+    // "质量检查设置": the tolerances, kept between runs; the checks run again with them.
+    void OnQualitySettings();
     // "新建": an empty survey, after asking to save unsaved data. Returns whether the
     // survey was replaced.
     bool OnFileNew();
@@ -153,6 +159,7 @@ private:
     QProgressBar* progress_ = nullptr;
     QLabel* countPane_ = nullptr;
     QLabel* portPane_ = nullptr;
+    QualityStatus* quality_ = nullptr;
     RecentFiles recent_;
     sondara::InstrumentLine line_;
     FrameDeviceView deviceView_{*this};

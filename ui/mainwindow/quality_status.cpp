@@ -109,6 +109,11 @@ bool QualityStatus::LastStepIsOurs() const {
     return stack.index() > 0 && dynamic_cast<const SyncCorrectionCommand*>(stack.command(stack.index() - 1));
 }
 
+void QualityStatus::SetOptions(const sondara::QualityOptions& options) {
+    options_ = options;
+    Refresh();
+}
+
 void QualityStatus::Refresh() {
     const sondara::SurveyStore& store = document_.store();
     undo_->setVisible(LastStepIsOurs());

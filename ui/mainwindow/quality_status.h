@@ -47,6 +47,8 @@ public:
 
     const sondara::QualityReport& report() const { return report_; }
     const sondara::QualityOptions& options() const { return options_; }
+    // New tolerances: the checks run again with them.
+    void SetOptions(const sondara::QualityOptions& options);
     QString summary() const;
     QToolButton& offerButton() { return *offer_; }
     QToolButton& undoButton() { return *undo_; }

@@ -10,7 +10,10 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QDoubleSpinBox>
 #include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QUndoStack>
@@ -22,6 +25,7 @@
 #include "sim_stream.h"
 #include "tests/ui/mainwin/frame_fixture.h"
 #include "ui/mainwindow/command_ids.h"
+#include "ui/dialogs/quality_settings_dialog.h"
 #include "ui/mainwindow/quality_status.h"
 #include "ui/table/hole_findings_list.h"
 #include "ui/table/hole_results_panel.h"
@@ -62,6 +66,8 @@ TEST_F(QualityStatusTest, LoadTellsTheFindingsInOneLineAndOffersTheClockOffset) 
     ASSERT_TRUE(frame->OpenPaths({SurveyWithClocksApart()}));
     EXPECT_TRUE(Status().summary().startsWith("质量检查：发现")) << Status().summary().toStdString();
     EXPECT_TRUE(Status().summary().contains("时钟偏差约 20 秒")) << Status().summary().toStdString();
+    // The pairing as recorded takes drilling samples for stations: said on its own.
+    EXPECT_TRUE(Status().summary().contains("次按键在钻进中")) << Status().summary().toStdString();
     EXPECT_FALSE(Status().summary().contains('\n'));
     EXPECT_TRUE(Status().findChild<QLabel*>()->toolTip().contains("探管时钟比同步器快"));
     QToolButton& apply = Status().offerButton();
@@ -254,3 +260,29 @@ TEST_F(QualityStatusTest, DownloadOfARunWithClocksApartEndsWithTheOffer) {
 }
 
 }  // namespace
+
+// The tolerances are set in a dialog and kept between runs.
+TEST(QualitySettings, DialogShowsTheTolerancesAndTheyAreKept) {
+    QualityOptions o;
+    o.doglegLimit = 12;
+    o.angleNoiseDegrees = 0.3;
+    QualitySettingsDialog dialog(o);
+    EXPECT_DOUBLE_EQ(dialog.options().doglegLimit, 12);
+    dialog.doglegLimitBox().setValue(15.5);
+    const QualityOptions chosen = dialog.options();
+    EXPECT_DOUBLE_EQ(chosen.doglegLimit, 15.5);
+    EXPECT_DOUBLE_EQ(chosen.angleNoiseDegrees, 0.3);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.ini");
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        EXPECT_DOUBLE_EQ(QualitySettingsDialog::Load(settings).doglegLimit, QualityOptions{}.doglegLimit);
+        QualitySettingsDialog::Store(settings, chosen);
+    }
+    QSettings again(path, QSettings::IniFormat);
+    const QualityOptions kept = QualitySettingsDialog::Load(again);
+    EXPECT_DOUBLE_EQ(kept.doglegLimit, 15.5);
+    EXPECT_DOUBLE_EQ(kept.angleNoiseDegrees, 0.3);
+    EXPECT_DOUBLE_EQ(kept.field.gravity, chosen.field.gravity);
+}
