@@ -1,5 +1,6 @@
 #include "ui/plots/plot_window.h"
 
+#include <QCompleter>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -25,23 +26,26 @@
 
 namespace {
 
-QString HoleName(const sondara::HoleSurvey& hole) { return QString::fromStdU16String(hole.name); }
-
 // Dialog units of the bar's 12-point font, about two pixels each way.
 constexpr int kDlu = 2;
 
 }  // namespace
 
-CWellShowSelectDlg::CWellShowSelectDlg(const SurveyDocument& document, QWidget* parent) : QWidget(parent) {
+CWellShowSelectDlg::CWellShowSelectDlg(const SurveyDocument& document, QWidget* parent)
+    : QWidget(parent), document_(document) {
     setFont(QFont("新宋体", 12));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(3 * kDlu, 2 * kDlu, 2 * kDlu, 1 * kDlu);
     layout->setSpacing(2 * kDlu);
     layout->addWidget(new QLabel("孔号", this));
-    nameBox_ = new QLineEdit(this);
-    nameBox_->setReadOnly(true);
-    nameBox_->setFixedWidth(53 * kDlu);
-    layout->addWidget(nameBox_);
+    holeBox_ = new QComboBox(this);
+    holeBox_->setEditable(true);
+    holeBox_->setInsertPolicy(QComboBox::NoInsert);
+    holeBox_->setMinimumWidth(53 * kDlu);
+    holeBox_->setToolTip("输入孔名的任一部分查找钻孔");
+    holeBox_->completer()->setFilterMode(Qt::MatchContains);
+    holeBox_->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    layout->addWidget(holeBox_);
     previous_ = new QPushButton("上一孔", this);
     next_ = new QPushButton("下一孔", this);
     mode_ = new QPushButton("3D", this);
@@ -51,14 +55,31 @@ CWellShowSelectDlg::CWellShowSelectDlg(const SurveyDocument& document, QWidget* 
         layout->addWidget(b);
     }
     layout->addStretch();
-    if (!document.store().m_holes.empty()) m_holeName = HoleName(document.store().m_holes.front());
-    nameBox_->setText(m_holeName);
+    connect(holeBox_, &QComboBox::activated, this, [this](int index) {
+        holeIndex_ = index;
+        emit holeChosen(index);
+    });
+    Refill();
 }
 
-void CWellShowSelectDlg::setHoleName(const QString& name) {
-    m_holeName = name;
-    nameBox_->setText(name);
-    emit holeNameChanged();
+QString CWellShowSelectDlg::DisplayName(const sondara::HoleSurvey& hole, int index) {
+    return hole.name.empty() ? QString("第%1孔").arg(index + 1) : QString::fromStdU16String(hole.name);
+}
+
+QString CWellShowSelectDlg::holeName() const { return holeBox_->currentText(); }
+
+void CWellShowSelectDlg::setHoleIndex(int index) {
+    holeIndex_ = index;
+    const QSignalBlocker quiet(holeBox_);
+    holeBox_->setCurrentIndex(index < holeBox_->count() ? index : -1);
+}
+
+void CWellShowSelectDlg::Refill() {
+    const QSignalBlocker quiet(holeBox_);
+    holeBox_->clear();
+    const auto& holes = document_.store().m_holes;
+    for (std::size_t i = 0; i < holes.size(); ++i) holeBox_->addItem(DisplayName(holes[i], int(i)));
+    holeBox_->setCurrentIndex(holeIndex_ < holeBox_->count() ? holeIndex_ : -1);
 }
 
 void CWellShowSelectDlg::OnPlotMode(int show3D) { mode_->setText(show3D ? "2D" : "3D"); }
@@ -131,17 +152,19 @@ CPlottingFrame::CPlottingFrame(SurveyDocument& document, QWidget* owner)
     connect(selector_->previousButton(), &QPushButton::clicked, this, &CPlottingFrame::OnPreviousHole);
     connect(selector_->modeButton(), &QPushButton::clicked, view_, &CPlottingView::OnPlotModeButton);
     connect(view_, &CPlottingView::plotModeChanged, selector_, &CWellShowSelectDlg::OnPlotMode);
-    connect(selector_, &CWellShowSelectDlg::holeNameChanged, this, &CPlottingFrame::UpdateStepButtons);
-    connect(&document_, &SurveyDocument::updated, this, &CPlottingFrame::UpdateStepButtons);
+    connect(selector_, &CWellShowSelectDlg::holeChosen, this, &CPlottingFrame::StepTo);
+    connect(&document_, &SurveyDocument::updated, this, [this] {
+        selector_->Refill();
+        UpdateStepButtons();
+    });
     UpdateStepButtons();
 }
 
-// A name no hole has any more keeps both enabled: a click then says so.
 void CPlottingFrame::UpdateStepButtons() {
-    const int current = FindCurrentHole();
+    const int current = CurrentHole();
     const int last = static_cast<int>(document_.store().m_holes.size()) - 1;
-    selector_->previousButton()->setEnabled(current != 0);
-    selector_->nextButton()->setEnabled(current < 0 || current < last);
+    selector_->previousButton()->setEnabled(current > 0);
+    selector_->nextButton()->setEnabled(current < last);
 }
 
 // The picture replaces an old file of that name only once it is whole.
@@ -225,39 +248,27 @@ void CPlottingFrame::OnPrint() {
                              sondara::MessageIcon::Error);
 }
 
-int CPlottingFrame::FindCurrentHole() const {
-    const auto& holes = document_.store().m_holes;
-    int found = -1;
-    for (int i = 0; i < static_cast<int>(holes.size()); ++i) {
-        if (HoleName(holes[i]) == selector_->holeName()) found = i;
-    }
-    return found;
-}
+int CPlottingFrame::CurrentHole() const { return view_->holeIndex(); }
 
 void CPlottingFrame::StepTo(int index) {
     view_->setHoleIndex(index);
-    selector_->setHoleName(HoleName(document_.store().m_holes[index]));
+    selector_->setHoleIndex(index);
+    UpdateStepButtons();
     view_->repaint();
 }
 
+// The holes are stepped through by place, so that unnamed holes and holes of one name
+// are each reached; either end stays where it is.
 void CPlottingFrame::OnNextHole() {
-    const int current = FindCurrentHole();
-    if (current < 0) {
-        sondara::ShowMessage(sondara::kNoHoleParams, "错误", sondara::MessageIcon::Error);
-        return;
-    }
+    const int current = CurrentHole();
     if (current >= static_cast<int>(document_.store().m_holes.size()) - 1) return;
     StepTo(current + 1);
 }
 
 void CPlottingFrame::OnPreviousHole() {
-    const int current = FindCurrentHole();
-    if (current < 0) {
-        sondara::ShowMessage(sondara::kNoHoleParams, "错误", sondara::MessageIcon::Error);
-        return;
-    }
+    const int current = CurrentHole();
     if (current < 1) return;
-    StepTo(current - 1);
+    StepTo(std::min(current, static_cast<int>(document_.store().m_holes.size())) - 1);
 }
 
 QSize FittedPlotWindowSize(const QSize& wanted, const QRect& available, const QMargins& frame) {

@@ -3,6 +3,7 @@
 // deviation charts or as the isometric 3D drawing, with the hole selector bar on top.
 // Several can be open at once, each with its own hole and mode.
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
@@ -14,20 +15,35 @@
 class QIODevice;
 class QPrinter;
 class SurveyDocument;
+namespace sondara {
+struct HoleSurvey;
+}
 
-// The hole selector bar: "孔号", the name of the hole shown, "上一孔", "下一孔" and the
-// mode button, whose caption names the mode a click switches to.
+// The hole selector bar: "孔号", a list of the holes (typed into, it finds a hole by
+// any part of its name), "上一孔", "下一孔" and the mode button, whose caption names the
+// mode a click switches to. Holes are told apart by their place: an unnamed hole is
+// "第N孔", and two holes of one name stay two entries.
 class CWellShowSelectDlg : public QWidget {
     Q_OBJECT
 
 public:
     explicit CWellShowSelectDlg(const SurveyDocument& document, QWidget* parent = nullptr);
 
-    QString holeName() const { return m_holeName; }
-    void setHoleName(const QString& name);
+    // The name shown for the hole chosen.
+    QString holeName() const;
+    int holeIndex() const { return holeIndex_; }
+    // Chooses hole `index` (its name shown) without telling.
+    void setHoleIndex(int index);
+    // Reads the holes' names again from the store.
+    void Refill();
+    QComboBox* holeBox() const { return holeBox_; }
+
+    // The name a hole is listed by: its own, or "第N孔" when it has none.
+    static QString DisplayName(const sondara::HoleSurvey& hole, int index);
 
 signals:
-    void holeNameChanged();
+    // The user chose hole `index` in the list.
+    void holeChosen(int index);
 
 public:
     QPushButton* previousButton() const { return previous_; }
@@ -39,8 +55,9 @@ public slots:
     void OnPlotMode(int show3D);
 
 private:
-    QString m_holeName;
-    QLineEdit* nameBox_;
+    const SurveyDocument& document_;
+    int holeIndex_ = 0;
+    QComboBox* holeBox_;
     QPushButton* previous_;
     QPushButton* next_;
     QPushButton* mode_;
@@ -99,7 +116,7 @@ public:
     CWellShowSelectDlg* selector() const { return selector_; }
 
     // The last hole whose name equals the selector's name, or -1.
-    int FindCurrentHole() const;
+    int CurrentHole() const;
 
     // Writes the picture shown, at the view's size, as PNG, SVG or PDF (by the
     // name's extension; PNG when it has none of these). False when it could not; an

@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -52,49 +54,69 @@ TEST(PlotWindow, OpensOnHoleZeroInDeviationModeAt800By800) {
     EXPECT_EQ(w.frame->selector()->modeButton()->text(), "3D");
 }
 
-TEST(PlotWindow, StepsByNameAndStopsSilentlyAtEitherEnd) {
+// Holes are stepped through by place: two holes of one name and unnamed holes are
+// each reached, and either end stays put without a word.
+TEST(PlotWindow, StepsByPlaceThroughEveryHoleAndStopsSilentlyAtEitherEnd) {
     RecordedMessages messages;
     SurveyDocument doc;
     Fill(doc, {"A", "B", "A"});
     Window w(doc);
     auto* next = w.frame->selector()->nextButton();
     auto* previous = w.frame->selector()->previousButton();
-    // The name A is found last at index 2: "下一孔" does nothing.
-    QTest::mouseClick(next, Qt::LeftButton);
-    EXPECT_EQ(w.frame->view()->holeIndex(), 0);
-    // "上一孔" goes from that 2 to B.
-    QTest::mouseClick(previous, Qt::LeftButton);
-    EXPECT_EQ(w.frame->view()->holeIndex(), 1);
-    EXPECT_EQ(w.frame->selector()->holeName(), "B");
-    QTest::mouseClick(previous, Qt::LeftButton);
-    EXPECT_EQ(w.frame->view()->holeIndex(), 0);
-    QTest::mouseClick(previous, Qt::LeftButton);  // index 2 again, by name
-    EXPECT_EQ(w.frame->view()->holeIndex(), 1);
-
-    Fill(doc, {"A", "B", "C"});
-    w.frame->selector()->setHoleName("A");
     QTest::mouseClick(previous, Qt::LeftButton);  // first hole: nothing
+    EXPECT_EQ(w.frame->view()->holeIndex(), 0);
+    QTest::mouseClick(next, Qt::LeftButton);
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(w.frame->view()->holeIndex(), 2);
     EXPECT_EQ(w.frame->selector()->holeName(), "A");
-    QTest::mouseClick(next, Qt::LeftButton);
-    QTest::mouseClick(next, Qt::LeftButton);
     QTest::mouseClick(next, Qt::LeftButton);  // last hole: nothing
     EXPECT_EQ(w.frame->view()->holeIndex(), 2);
+    QTest::mouseClick(previous, Qt::LeftButton);
+    EXPECT_EQ(w.frame->selector()->holeName(), "B");
+
+    // Three unnamed holes are three entries, named by their place.
+    Fill(doc, {"", "", ""});
+    doc.UpdateAllViews();
+    QComboBox* box = w.frame->selector()->holeBox();
+    ASSERT_EQ(box->count(), 3);
+    EXPECT_EQ(box->itemText(2), "第3孔");
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(w.frame->view()->holeIndex(), 2);
+    EXPECT_EQ(w.frame->selector()->holeName(), "第3孔");
     EXPECT_TRUE(messages.messages().empty());
 }
 
-TEST(PlotWindow, RenamedHole_ReportsNoParametersAndStaysPut) {
+// A site of dozens of holes: a hole is found by typing part of its name.
+TEST(PlotWindow, HoleList_FindsAHoleByPartOfItsName) {
+    SurveyDocument doc;
+    std::vector<std::string> names;
+    for (int i = 1; i <= 40; ++i) names.push_back("N-" + std::to_string(i));
+    Fill(doc, names);
+    Window w(doc);
+    QComboBox* box = w.frame->selector()->holeBox();
+    ASSERT_EQ(box->count(), 40);
+    QCompleter* completer = box->completer();
+    EXPECT_EQ(completer->filterMode(), Qt::MatchContains);
+    completer->setCompletionPrefix("37");
+    ASSERT_EQ(completer->completionCount(), 1);
+    EXPECT_EQ(completer->currentCompletion(), "N-37");
+    emit box->activated(box->findText("N-37"));
+    EXPECT_EQ(w.frame->view()->holeIndex(), 36);
+    EXPECT_TRUE(w.frame->selector()->previousButton()->isEnabled());
+}
+
+// A hole renamed in the editor is listed by its new name; the window stays on it.
+TEST(PlotWindow, RenamedHole_IsListedByItsNewName) {
     RecordedMessages messages;
     SurveyDocument doc;
     Fill(doc, {"A", "B"});
     Window w(doc);
     doc.store().m_holes[0].name = u"A2";
     doc.UpdateAllViews();
+    EXPECT_EQ(w.frame->selector()->holeName(), "A2");
     QTest::mouseClick(w.frame->selector()->nextButton(), Qt::LeftButton);
-    ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_EQ(messages.messages()[0].text, "无该孔初始参数！");
-    EXPECT_EQ(messages.messages()[0].caption, "错误");
-    EXPECT_EQ(messages.messages()[0].icon, MessageIcon::Error);
-    EXPECT_EQ(w.frame->view()->holeIndex(), 0);
+    EXPECT_EQ(w.frame->view()->holeIndex(), 1);
+    EXPECT_TRUE(messages.messages().empty());
 }
 
 TEST(PlotWindow, ModeButtonTogglesAndEachWindowKeepsItsOwnHoleAndMode) {
@@ -177,20 +199,18 @@ TEST(PlotWindow, StepButtons_DisabledWhereAClickCannotStep) {
     EXPECT_EQ(w.frame->view()->holeIndex(), 2);
     EXPECT_TRUE(previous->isEnabled());
     EXPECT_FALSE(next->isEnabled());
-    // A reload with more holes enables the step again; a name no hole has keeps both
-    // enabled so that a click can say so.
+    // A reload with more holes enables the step again; fewer holes leave the window on
+    // a place beyond the last, from where only "上一孔" leads back.
     Fill(doc, {"A", "B", "C", "D"});
     doc.UpdateAllViews();
     EXPECT_TRUE(next->isEnabled());
     Fill(doc, {"X"});
     doc.UpdateAllViews();
     EXPECT_TRUE(previous->isEnabled());
-    EXPECT_TRUE(next->isEnabled());
-    // Duplicate names: the current hole is the last one named alike.
-    Fill(doc, {"A", "B", "A"});
-    w.frame->selector()->setHoleName("A");
     EXPECT_FALSE(next->isEnabled());
-    EXPECT_TRUE(previous->isEnabled());
+    QTest::mouseClick(previous, Qt::LeftButton);
+    EXPECT_EQ(w.frame->view()->holeIndex(), 0);
+    EXPECT_EQ(w.frame->selector()->holeName(), "X");
 }
 
 // The picture written is the one shown: same size, same pixels as the window paints.
