@@ -149,8 +149,10 @@ std::string CoordinateSystemText(const CoordinateSystem& system) {
 
 std::optional<CoordinateSystem> Cgcs2000GaussKruger(int zoneWidthDegrees, int zone, bool zonePrefix) {
     // EPSG numbers the CGCS2000 Gauss-Krüger systems in four runs.
-    if (zoneWidthDegrees == 3 && zone >= 25 && zone <= 45) return CoordinateSystem{(zonePrefix ? 4513 : 4534) + zone - 25};
-    if (zoneWidthDegrees == 6 && zone >= 13 && zone <= 23) return CoordinateSystem{(zonePrefix ? 4491 : 4502) + zone - 13};
+    if (zoneWidthDegrees == 3 && zone >= 25 && zone <= 45)
+        return CoordinateSystem{(zonePrefix ? 4513 : 4534) + zone - 25};
+    if (zoneWidthDegrees == 6 && zone >= 13 && zone <= 23)
+        return CoordinateSystem{(zonePrefix ? 4491 : 4502) + zone - 13};
     return std::nullopt;
 }
 

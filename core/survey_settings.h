@@ -16,8 +16,8 @@ struct CoordinateSystem {
 };
 
 enum class TrajectoryMethod : std::int32_t {
-    MeanAngle = 0,          // the balanced tangential step, the instruments' own
-    MinimumCurvature = 1,   // a circular arc between stations, as geology software has it
+    MeanAngle = 0,         // the balanced tangential step, the instruments' own
+    MinimumCurvature = 1,  // a circular arc between stations, as geology software has it
 };
 
 struct SurveySettings {

@@ -96,9 +96,8 @@ void StepStationMinimumCurvature(const ProbeRecord& prev, ProbeRecord& cur, cons
     // Against the design line the hole frame is east-north-up with "north" along the
     // line: X takes the northing of the step, Y its easting, Z its rise.
     const float designMagnetic = DesignMagneticAzimuth(angles);
-    const EastNorthUp along =
-        MinimumCurvatureStep(prev.inc - angles.designInc, prev.azi - designMagnetic, cur.inc - angles.designInc,
-                             cur.azi - designMagnetic, length);
+    const EastNorthUp along = MinimumCurvatureStep(prev.inc - angles.designInc, prev.azi - designMagnetic,
+                                                   cur.inc - angles.designInc, cur.azi - designMagnetic, length);
     cur.dx = prev.dx + along.n;
     cur.dy = prev.dy + along.e;
     cur.dz = prev.dz + along.d;

@@ -38,7 +38,8 @@ constexpr StationQuantity kStationLineQuantities[] = {StationQuantity::Depth,  S
                                                       StationQuantity::North,  StationQuantity::Vertical};
 
 void AppendStation(std::string& out, const ProbeRecord& r) {
-    for (StationQuantity q : kStationLineQuantities) out += PaddedFixed(StationValue(q, r, HoleReference{}), 12, 6) + ' ';
+    for (StationQuantity q : kStationLineQuantities)
+        out += PaddedFixed(StationValue(q, r, HoleReference{}), 12, 6) + ' ';
     out += PaddedInt(r.mark, 6) + ' ';
     out += kLineEnd;
 }

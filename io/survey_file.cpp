@@ -323,13 +323,14 @@ bool ReadProbeRecords(Reader& in, std::vector<ProbeRecord>& records, std::size_t
     // Reserved, not resized: every record is written once, from its image.
     records.clear();
     records.reserve(n);
-    return in.ReadEach(n * sizeof(ProbeRecordImage), sizeof(ProbeRecordImage), [&](const char* bytes, std::size_t size) {
-        for (std::size_t at = 0; at < size; at += sizeof(ProbeRecordImage)) {
-            ProbeRecordImage image;
-            std::memcpy(static_cast<void*>(&image), bytes + at, sizeof image);
-            records.push_back(RecordOf(image));
-        }
-    });
+    return in.ReadEach(n * sizeof(ProbeRecordImage), sizeof(ProbeRecordImage),
+                       [&](const char* bytes, std::size_t size) {
+                           for (std::size_t at = 0; at < size; at += sizeof(ProbeRecordImage)) {
+                               ProbeRecordImage image;
+                               std::memcpy(static_cast<void*>(&image), bytes + at, sizeof image);
+                               records.push_back(RecordOf(image));
+                           }
+                       });
 }
 
 template <class Reader>
@@ -448,7 +449,8 @@ SurveyDamage ReadExtension(Reader& in, SurveyImage& image) {
     std::string payload;
     if (!in.Read(&size, 4) || size > in.remaining()) return {SurveyDamage::Found::ExtensionDamaged};
     payload.resize(size);
-    if (!in.Read(payload.data(), size) || !ParseExtension(payload, image)) return {SurveyDamage::Found::ExtensionDamaged};
+    if (!in.Read(payload.data(), size) || !ParseExtension(payload, image))
+        return {SurveyDamage::Found::ExtensionDamaged};
     return {};
 }
 

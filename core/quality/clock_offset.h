@@ -11,8 +11,8 @@
 namespace sondara {
 
 struct ClockOffsetOptions {
-    double searchSeconds = 600;        // offsets tried: -searchSeconds to +searchSeconds
-    int minKeyPresses = 3;             // fewer key presses within reach prove nothing
+    double searchSeconds = 600;       // offsets tried: -searchSeconds to +searchSeconds
+    int minKeyPresses = 3;            // fewer key presses within reach prove nothing
     double minInStillFraction = 0.5;  // at the estimate, at least this share of them in still periods
 };
 

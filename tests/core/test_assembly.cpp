@@ -4,8 +4,8 @@
 #include <random>
 
 #include "core/assembly.h"
-#include "tests/support/assembly_reference.h"
 #include "tests/core/survey_builders.h"
+#include "tests/support/assembly_reference.h"
 
 namespace sondara {
 namespace {

@@ -67,11 +67,11 @@ TEST(GridConvergence, CollarsAndSystemsThatCannotBePlaced_SayWhy) {
         Status status;
     };
     const Case cases[] = {
-        {0, 39512345.678, 4123456.789, Status::LocalGrid},  // a local grid: 0 by definition
-        {4527, 512345.678, 4123456.789, Status::OutsideArea},   // the zone number left off
-        {4528, 39512345.678, 4123456.789, Status::OutsideArea}, // zone 40 for a zone 39 collar
-        {4527, 39512345.678, 9e15, Status::OutsideArea},        // no place on earth
-        {4326, 117, 35, Status::UnknownSystem},                 // geographic, not projected
+        {0, 39512345.678, 4123456.789, Status::LocalGrid},       // a local grid: 0 by definition
+        {4527, 512345.678, 4123456.789, Status::OutsideArea},    // the zone number left off
+        {4528, 39512345.678, 4123456.789, Status::OutsideArea},  // zone 40 for a zone 39 collar
+        {4527, 39512345.678, 9e15, Status::OutsideArea},         // no place on earth
+        {4326, 117, 35, Status::UnknownSystem},                  // geographic, not projected
         {999999, 0, 0, Status::UnknownSystem},
     };
     for (const Case& c : cases) {

@@ -102,8 +102,8 @@ TEST_P(ClockOffset, FoundWithinASecondAndApplyingItRestoresThePairing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, ClockOffset,
-                         testing::Values(OffsetCase{0}, OffsetCase{8}, OffsetCase{-8}, OffsetCase{25},
-                                         OffsetCase{-25}, OffsetCase{40}, OffsetCase{-40}));
+                         testing::Values(OffsetCase{0}, OffsetCase{8}, OffsetCase{-8}, OffsetCase{25}, OffsetCase{-25},
+                                         OffsetCase{40}, OffsetCase{-40}));
 
 TEST(ClockOffset, TwentySecondsApartPairsRodsWithDrillingSamples) {
     // The fault the check exists for: the trajectory looks plausible, the stations are not

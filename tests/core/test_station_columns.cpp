@@ -46,7 +46,7 @@ TEST(StationColumns, TextsRoundTheExactValueAsPrintfDoes) {
         {StationQuantity::HorizontalDisplacement, r, {}, "5.000"},
         {StationQuantity::DisplacementAzimuth, r, {}, "36.870"},
         {StationQuantity::ApparentDisplacement, r, {-26.87f}, "5.000"},  // along its own true azimuth
-        {StationQuantity::DisplacementAzimuth, origin, {}, ""},         // no direction at the origin
+        {StationQuantity::DisplacementAzimuth, origin, {}, ""},          // no direction at the origin
         {StationQuantity::ApparentDisplacement, origin, {}, ""},
         {StationQuantity::HorizontalDisplacement, origin, {}, "0.000"},
         {StationQuantity::Time, r, {}, "2024-03-01  07:05:09"},

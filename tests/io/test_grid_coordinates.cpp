@@ -49,14 +49,37 @@ std::string SurveyJson(const Collar& c) {
     for (int i = 0; i < kStations; ++i) {
         const std::int64_t t = kMarch1 + 100 * i;
         samples.push_back({{"t", t}});
-        doc["probe"].push_back({{"idx", i},       {"flag", 0},       {"inc", InclinationAt(i)}, {"azi", AzimuthAt(i)},
-                                {"tmp", 20.5},    {"GTF", 0},        {"MTF", 0},                {"DIP", 50},
-                                {"GT", 1},        {"MT", 0.5},       {"volt", 3.6},             {"depth", 0},
-                                {"time", t + 5},  {"x", 0},          {"y", 0},                  {"z", 0},
-                                {"dx", 0},        {"dy", 0},         {"dz", 0}});
+        doc["probe"].push_back({{"idx", i},
+                                {"flag", 0},
+                                {"inc", InclinationAt(i)},
+                                {"azi", AzimuthAt(i)},
+                                {"tmp", 20.5},
+                                {"GTF", 0},
+                                {"MTF", 0},
+                                {"DIP", 50},
+                                {"GT", 1},
+                                {"MT", 0.5},
+                                {"volt", 3.6},
+                                {"depth", 0},
+                                {"time", t + 5},
+                                {"x", 0},
+                                {"y", 0},
+                                {"z", 0},
+                                {"dx", 0},
+                                {"dy", 0},
+                                {"dz", 0}});
     }
-    doc["sampler"] = {{{"name", "K1"}, {"pbLen", kRod}, {"dDip", -5}, {"dPos", 50}, {"x0", 0}, {"y0", 0},
-                       {"z0", 0}, {"e0", c.e0}, {"n0", c.n0}, {"d0", c.d0}, {"samples", samples}}};
+    doc["sampler"] = {{{"name", "K1"},
+                       {"pbLen", kRod},
+                       {"dDip", -5},
+                       {"dPos", 50},
+                       {"x0", 0},
+                       {"y0", 0},
+                       {"z0", 0},
+                       {"e0", c.e0},
+                       {"n0", c.n0},
+                       {"d0", c.d0},
+                       {"samples", samples}}};
     return doc.dump();
 }
 
@@ -208,7 +231,7 @@ TEST(GridCoordinates, JsonCrs_IsTakenOrRefused) {
         int epsg;
     };
     const Case cases[] = {
-        {"EPSG:4527", true, 4527}, {"local", true, 0}, {nullptr, true, 0},
+        {"EPSG:4527", true, 4527}, {"local", true, 0},    {nullptr, true, 0},
         {"EPSG:4326", false, 0},   {"zone 39", false, 0}, {39, false, 0},
     };
     for (const Case& c : cases) {

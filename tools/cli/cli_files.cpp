@@ -283,12 +283,7 @@ void DumpParamsFields(JsonOut& out, const HoleParams& p) {
     out.Text(Utf16ToUtf8(p.name));
     FloatFields(out, {{"pbLen", p.pbLen}});
     DoubleFields(out, {{"e0", p.e0}, {"n0", p.n0}, {"d0", p.d0}});
-    FloatFields(out, {{"x0", p.x0},
-                      {"y0", p.y0},
-                      {"z0", p.z0},
-                      {"gi", p.gi},
-                      {"dPos", p.dPos},
-                      {"dDip", p.dDip}});
+    FloatFields(out, {{"x0", p.x0}, {"y0", p.y0}, {"z0", p.z0}, {"gi", p.gi}, {"dPos", p.dPos}, {"dDip", p.dDip}});
 }
 
 template <class T, class F>

@@ -199,7 +199,8 @@ void GpvWindow::ExportCurrentView() {
     if (!site_.source.isEmpty()) {
         const QFileInfo shown(site_.source);
         const QFileInfo exchange(QString::fromStdString(sondara::GroupPlotFilePath()));
-        const QString folder = shown.absolutePath() == exchange.absolutePath() ? QDir::homePath() : shown.absolutePath();
+        const QString folder =
+            shown.absolutePath() == exchange.absolutePath() ? QDir::homePath() : shown.absolutePath();
         request.selectedPath = QDir(folder).filePath(shown.completeBaseName() + "-" + SiteViewTitle(kind) + ".png");
     }
     request.suffixFollowsFilter = true;

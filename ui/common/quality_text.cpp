@@ -137,8 +137,9 @@ std::vector<std::string> QualityFindingLines(const QualityReport& report, const 
     std::vector<std::string> lines;
     if (report.syncRecords > 0) lines.push_back(ClockOffsetText(report.clock));
     if (const int n = KeysWhileDrilling(report.clock))
-        lines.push_back(Format("按记录的时钟，%d 次钻杆按键中有 %d 次不在探管静止段内（在钻进中）：测点取的是钻进中的采样",
-                               report.clock.keyPresses, n));
+        lines.push_back(
+            Format("按记录的时钟，%d 次钻杆按键中有 %d 次不在探管静止段内（在钻进中）：测点取的是钻进中的采样",
+                   report.clock.keyPresses, n));
     if (report.ManyUnpaired(options))
         lines.push_back(
             Format("同步器记录 %d 条中有 %d 条未与探管数据配对", report.syncRecords, report.unpairedSyncRecords));

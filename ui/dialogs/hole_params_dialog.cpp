@@ -3,12 +3,12 @@
 #include <QBoxLayout>
 #include <QFormLayout>
 #include <QHeaderView>
-#include <QSettings>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QSettings>
 #include <QStyledItemDelegate>
 
 #include <QComboBox>
@@ -20,8 +20,8 @@
 
 #include "core/derived.h"
 #include "core/grid_convergence.h"
-#include "core/survey_bounds.h"
 #include "core/number_text.h"
+#include "core/survey_bounds.h"
 #include "core/text.h"
 #include "io/survey_file.h"
 #include "ui/common/messages.h"
@@ -33,7 +33,8 @@ using ui_text::LeadingFloat;
 namespace {
 
 const char* const kHeaders[CWellSetDlg::kColumnCount] = {
-    "序号", "钻孔名称", "钻杆长度(m)", "设计倾角(°)", "设计坐标方位(°)", "X0", "Y0", "Z0", "E0", "N0", "D0", "收敛角(°)"};
+    "序号", "钻孔名称", "钻杆长度(m)", "设计倾角(°)", "设计坐标方位(°)", "X0", "Y0",
+    "Z0",   "E0",       "N0",          "D0",          "收敛角(°)"};
 constexpr int kWidths[CWellSetDlg::kColumnCount] = {45, 75, 95, 90, 120, 60, 60, 60, 120, 110, 80, 80};
 
 // The size the user last gave the dialog, kept between runs.
@@ -66,16 +67,9 @@ struct RowContent {
 
 RowContent RowOf(const sondara::HoleParams& p) {
     const double numbers[] = {p.pbLen, p.dDip, sondara::DesignGridAzimuth(p), p.x0, p.y0, p.z0, p.e0, p.n0, p.d0};
-    RowContent row{{QString::fromStdU16String(p.name),
-                    ShownText(p.pbLen),
-                    ShownText(p.dDip),
-                    ShownText(sondara::DesignGridAzimuth(p)),
-                    ShownText(p.x0),
-                    ShownText(p.y0),
-                    ShownText(p.z0),
-                    ShownText(p.e0),
-                    ShownText(p.n0),
-                    ShownText(p.d0)},
+    RowContent row{{QString::fromStdU16String(p.name), ShownText(p.pbLen), ShownText(p.dDip),
+                    ShownText(sondara::DesignGridAzimuth(p)), ShownText(p.x0), ShownText(p.y0), ShownText(p.z0),
+                    ShownText(p.e0), ShownText(p.n0), ShownText(p.d0)},
                    {std::begin(numbers), std::end(numbers)}};
     return row;
 }
@@ -201,8 +195,9 @@ CWellSetDlg::CWellSetDlg(sondara::SurveyStore& store, QWidget* parent) : QDialog
     auto* remove = new QPushButton("删  除");
     auto* add = new QPushButton("添  加");
     coordinateSystem_ = new QComboBox;
-    coordinateSystem_->setToolTip("孔口坐标E0、N0所在的坐标系。选高斯-克吕格投影带时，各孔按孔口的子午线收敛角"
-                                  "把真方位转为坐标方位：坐标方位 = 磁方位 − 磁偏角 − 收敛角");
+    coordinateSystem_->setToolTip(
+        "孔口坐标E0、N0所在的坐标系。选高斯-克吕格投影带时，各孔按孔口的子午线收敛角"
+        "把真方位转为坐标方位：坐标方位 = 磁方位 − 磁偏角 − 收敛角");
     method_ = new QComboBox;
     method_->addItem("均角法", int(sondara::TrajectoryMethod::MeanAngle));
     method_->addItem("最小曲率法", int(sondara::TrajectoryMethod::MinimumCurvature));
@@ -297,12 +292,13 @@ void CWellSetDlg::FillSystems() {
         coordinateSystem_->addItem(QString("CGCS2000 6°带 中央经线%1°E（不加带号）").arg(zone * 6 - 3),
                                    sondara::Cgcs2000GaussKruger(6, zone, false)->epsg);
     for (int i = 1; i < coordinateSystem_->count(); ++i)
-        coordinateSystem_->setItemText(i, coordinateSystem_->itemText(i) +
-                                              QString(" EPSG:%1").arg(coordinateSystem_->itemData(i).toInt()));
+        coordinateSystem_->setItemText(
+            i, coordinateSystem_->itemText(i) + QString(" EPSG:%1").arg(coordinateSystem_->itemData(i).toInt()));
     const int epsg = store_.m_settings.coordinateSystem.epsg;
     if (coordinateSystem_->findData(epsg) < 0) {
         const auto name = sondara::CoordinateSystemName(store_.m_settings.coordinateSystem);
-        coordinateSystem_->addItem(QString("EPSG:%1 %2").arg(epsg).arg(QString::fromStdString(name.value_or(""))), epsg);
+        coordinateSystem_->addItem(QString("EPSG:%1 %2").arg(epsg).arg(QString::fromStdString(name.value_or(""))),
+                                   epsg);
     }
     coordinateSystem_->setCurrentIndex(coordinateSystem_->findData(epsg));
     method_->setCurrentIndex(method_->findData(int(store_.m_settings.method)));
@@ -457,8 +453,10 @@ QString CWellSetDlg::RangeProblem(int row, int column, const QString& text) cons
 }
 
 QString CWellSetDlg::CollarProblem(int row) const {
-    const sondara::GridConvergence c = sondara::ConvergenceAt(ChosenSystem(), CellNumber(row, kE0), CellNumber(row, kN0));
-    if (c.status == sondara::GridConvergence::Status::OutsideArea) return "孔口不在所选坐标系的有效范围内（带号或坐标有误？）";
+    const sondara::GridConvergence c =
+        sondara::ConvergenceAt(ChosenSystem(), CellNumber(row, kE0), CellNumber(row, kN0));
+    if (c.status == sondara::GridConvergence::Status::OutsideArea)
+        return "孔口不在所选坐标系的有效范围内（带号或坐标有误？）";
     if (c.status == sondara::GridConvergence::Status::UnknownSystem) return "坐标系无法识别";
     return {};
 }

@@ -40,7 +40,8 @@ QualitySettingsDialog::QualitySettingsDialog(const sondara::QualityOptions& o, Q
     form->addRow("探管角度噪声", noise_);
     form->addRow("时钟偏差提示", clock_);
     auto* note = new QLabel("测点狗腿度超过 限值 + 3×√2×噪声×30/测点间距 时标出：\n短钻杆上噪声本身就显得弯曲。");
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::RestoreDefaults);
+    auto* buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::RestoreDefaults);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(buttons->button(QDialogButtonBox::RestoreDefaults), &QPushButton::clicked, this, [this] {

@@ -38,7 +38,7 @@ inline constexpr int kHoleParams = 32794;
 inline constexpr int kTrajectory = 32821;
 inline constexpr int kShowAll = 32826;
 inline constexpr int kShowSampled = 32827;
-inline constexpr int kHelpManual = 32901;      // the manual shipped with the program
+inline constexpr int kHelpManual = 32901;       // the manual shipped with the program
 inline constexpr int kQualitySettings = 32902;  // the quality checks' tolerances
 
 }  // namespace command

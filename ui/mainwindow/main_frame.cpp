@@ -3,15 +3,18 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QSettings>
 #include <QStatusBar>
+#include <QStringListModel>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUndoStack>
@@ -22,13 +25,14 @@
 #include "ui/common/local_path.h"
 #include "ui/common/messages.h"
 #include "ui/dialogs/about_dialog.h"
+#include "ui/dialogs/hole_params_dialog.h"
 #include "ui/dialogs/manual_dialog.h"
 #include "ui/dialogs/quality_settings_dialog.h"
-#include "ui/dialogs/hole_params_dialog.h"
 #include "ui/dialogs/real_time_dialog.h"
 #include "ui/dialogs/rtc_set_dialog.h"
 #include "ui/mainwindow/command_ids.h"
 #include "ui/mainwindow/quality_status.h"
+#include "ui/plots/plot_window.h"
 #include "ui/table/hole_results_panel.h"
 #include "ui/table/survey_table_view.h"
 
@@ -83,6 +87,7 @@ CMainFrame::CMainFrame(SurveyDocument& document, Options options, QWidget* paren
 
     CreateMenus();
     CreateToolBar();
+    CreateFindBar();
     CreateStatusBar();
 
     ConnectInstrumentCommands();
@@ -253,6 +258,57 @@ void CMainFrame::CreateToolBar() {
         a->setIcon(QIcon(QString(":/icons/%1.svg").arg(icon)));
         bar->addAction(a);
     }
+}
+
+// "查找钻孔": a hole found by any part of its name, its first row chosen in the table
+// (and so in the results panel). A mine site has dozens of holes.
+void CMainFrame::CreateFindBar() {
+    QToolBar* bar = addToolBar("查找");
+    bar->setObjectName("查找");
+    findBox_ = new QLineEdit(bar);
+    findBox_->setPlaceholderText("查找钻孔");
+    findBox_->setClearButtonEnabled(true);
+    findBox_->setMaximumWidth(220);
+    auto* names = new QStringListModel(findBox_);
+    auto* completer = new QCompleter(names, findBox_);
+    completer->setFilterMode(Qt::MatchContains);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    findBox_->setCompleter(completer);
+    bar->addWidget(findBox_);
+    connect(&document_, &SurveyDocument::updated, names, [this, names] {
+        QStringList list;
+        const auto& holes = document_.store().m_holes;
+        for (std::size_t i = 0; i < holes.size(); ++i) list << CWellShowSelectDlg::DisplayName(holes[i], int(i));
+        names->setStringList(list);
+    });
+    connect(findBox_, &QLineEdit::returnPressed, this, [this] { FindHole(findBox_->text()); });
+    connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
+            [this](const QString& t) { FindHole(t); });
+}
+
+bool CMainFrame::FindHole(const QString& text) {
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty()) return false;
+    const auto& holes = document_.store().m_holes;
+    int hole = -1;
+    for (std::size_t i = 0; i < holes.size() && hole < 0; ++i) {
+        const QString name = CWellShowSelectDlg::DisplayName(holes[i], int(i));
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0) hole = int(i);
+    }
+    for (std::size_t i = 0; i < holes.size() && hole < 0; ++i) {
+        if (CWellShowSelectDlg::DisplayName(holes[i], int(i)).contains(wanted, Qt::CaseInsensitive)) hole = int(i);
+    }
+    const auto& model = view_->model();
+    for (int row = 0; hole >= 0 && row < model.rowCount(); ++row) {
+        if (model.HoleRecordOfRow(row).hole != hole) continue;
+        view_->selectRow(row);
+        view_->scrollTo(model.index(row, 0), QAbstractItemView::PositionAtTop);
+        statusBar()->showMessage(
+            QString("已找到钻孔 %1").arg(CWellShowSelectDlg::DisplayName(holes[std::size_t(hole)], hole)), 5000);
+        return true;
+    }
+    statusBar()->showMessage(QString("没有名称含“%1”的钻孔").arg(wanted), 5000);
+    return false;
 }
 
 void CMainFrame::CreateStatusBar() {

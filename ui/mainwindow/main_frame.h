@@ -19,6 +19,7 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QSettings;
 class QualityStatus;
 class QMenu;
@@ -54,6 +55,7 @@ public:
     void SetStatusText(const QString& text);
     QString statusText() const;
     void UpdateTitle();
+    void CreateFindBar();
     // The program's settings: the user's own, or the file the options name (tests).
     std::unique_ptr<QSettings> Settings() const;
     // The status bar's port pane: which port is open, or that none could be.
@@ -98,6 +100,9 @@ public slots:
     void OnFileOpenJson();
     // "质量检查设置": the tolerances, kept between runs; the checks run again with them.
     void OnQualitySettings();
+    // Chooses the first row of the hole whose name is `text` or, failing that, holds it
+    // (any letter case); says in the status bar what it found. Returns whether a hole was.
+    bool FindHole(const QString& text);
     // "新建": an empty survey, after asking to save unsaved data. Returns whether the
     // survey was replaced.
     bool OnFileNew();
@@ -160,6 +165,7 @@ private:
     QLabel* countPane_ = nullptr;
     QLabel* portPane_ = nullptr;
     QualityStatus* quality_ = nullptr;
+    QLineEdit* findBox_ = nullptr;
     RecentFiles recent_;
     sondara::InstrumentLine line_;
     FrameDeviceView deviceView_{*this};

@@ -183,9 +183,9 @@ bool CMainFrame::MayStartDownload(bool recordsPresent) {
     const bool surveyOfItsOwn =
         !store.m_holes.empty() || !store.m_holeParams.empty() || !document_.filePath().isEmpty();
     if (!surveyOfItsOwn) return MayReplaceDownload(recordsPresent);
-    const auto answer = sondara::ShowMessage("已打开一个测量。\n“是”为这次读取新建测量，“否”把读取的数据加入当前测量。",
-                                             "提示", sondara::MessageIcon::Question,
-                                             sondara::MessageButtons::YesNoCancel);
+    const auto answer =
+        sondara::ShowMessage("已打开一个测量。\n“是”为这次读取新建测量，“否”把读取的数据加入当前测量。", "提示",
+                             sondara::MessageIcon::Question, sondara::MessageButtons::YesNoCancel);
     if (answer == sondara::MessageAnswer::Yes) return OnFileNew();
     if (answer == sondara::MessageAnswer::No) return MayReplaceDownload(recordsPresent);
     return false;

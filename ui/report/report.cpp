@@ -69,7 +69,8 @@ void DrawColumnTitles(QPainter& p, const ReportFrame& f) {
 void DrawRow(QPainter& p, const ReportFrame& f, int y, int ordinal, const sondara::ProbeRecord& r) {
     TextAt(p, f.L, y, QString::fromStdString(sondara::PaddedInt(ordinal, 3)));
     for (const StationColumnPlace& c : kStationColumns)
-        TextAt(p, f.L + c.valueX, y, QString::fromStdString(sondara::PaddedStationText(c.quantity, r, sondara::HoleReference{}, c.width)));
+        TextAt(p, f.L + c.valueX, y,
+               QString::fromStdString(sondara::PaddedStationText(c.quantity, r, sondara::HoleReference{}, c.width)));
 }
 
 }  // namespace

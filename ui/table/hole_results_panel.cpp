@@ -94,7 +94,8 @@ QString HoleResultsModel::CellText(int row, int column) const {
     if (column == 0) return QString::number(row);
     const sondara::HoleSurvey& h = document_.store().m_holes[std::size_t(hole_)];
     const sondara::ProbeRecord& r = h.records[std::size_t(stations_[std::size_t(row)])];
-    return QString::fromStdString(sondara::StationText(kQuantities[std::size_t(column - 1)], r, sondara::ReferenceOf(h)));
+    return QString::fromStdString(
+        sondara::StationText(kQuantities[std::size_t(column - 1)], r, sondara::ReferenceOf(h)));
 }
 
 QVariant HoleResultsModel::data(const QModelIndex& index, int role) const {
@@ -212,8 +213,7 @@ void HoleResultsPanel::ShowHoleFindings() {
     model_.MarkStations(flagged, [this, hq](int record) {
         for (const sondara::StationQuality& s : hq.stations)
             if (s.record == record)
-                return QString::fromStdString(
-                    sondara::StationFindingText(document_.store(), hq, s, qualityOptions_));
+                return QString::fromStdString(sondara::StationFindingText(document_.store(), hq, s, qualityOptions_));
         return QString();
     });
     findings_->Show(quality_, qualityOptions_, store, fits ? hole : -1);

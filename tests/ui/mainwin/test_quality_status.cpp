@@ -8,13 +8,13 @@
 #include <cmath>
 #include <csignal>
 
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
-#include <QDoubleSpinBox>
 #include <QProcess>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QUndoStack>
 
@@ -24,8 +24,8 @@
 #include "io/survey_file.h"
 #include "sim_stream.h"
 #include "tests/ui/mainwin/frame_fixture.h"
-#include "ui/mainwindow/command_ids.h"
 #include "ui/dialogs/quality_settings_dialog.h"
+#include "ui/mainwindow/command_ids.h"
 #include "ui/mainwindow/quality_status.h"
 #include "ui/table/hole_findings_list.h"
 #include "ui/table/hole_results_panel.h"

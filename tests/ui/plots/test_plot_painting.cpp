@@ -335,7 +335,8 @@ TEST(TrajectoryPainting, StartCoordinates_DrawTheHoleFromTheOriginWithItsDesignL
 // one label).
 std::vector<QRectF> LabelRects(const HoleSurvey& hole, const QRectF& client, const QPaintDevice& device) {
     std::vector<Metres3> points;
-    for (const ProbeRecord& r : hole.records) points.push_back({float(r.x - hole.e0), float(r.y - hole.n0), float(r.z - hole.d0)});
+    for (const ProbeRecord& r : hole.records)
+        points.push_back({float(r.x - hole.e0), float(r.y - hole.n0), float(r.z - hole.d0)});
     const Metres3 design = DesignEndPoint(hole.records.back().depth, hole.dPos - hole.gi, hole.dDip);
     const TrajectoryLayout l = LayOutTrajectory(client, points.back(), design);
     const QFontMetricsF metrics(PlotFont(10), const_cast<QPaintDevice*>(&device));
