@@ -73,6 +73,7 @@ struct HoleParams {
     float gi = 0;                  // magnetic declination
     float dPos = 0;                // design azimuth as stored: design grid azimuth plus gi
     float dDip = 0;                // design inclination
+    double designDepth = 0;        // the depth the hole is to reach; 0 when not given
     friend bool operator==(const HoleParams&, const HoleParams&) = default;
 };
 
