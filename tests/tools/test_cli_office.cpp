@@ -1,0 +1,112 @@
+// sondara-cli's accept and coverage commands, run as a script would run them.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <numbers>
+#include <nlohmann/json.hpp>
+
+#include "tests/io/io_fixtures.h"
+
+namespace sondara {
+namespace {
+
+using nlohmann::json;
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+Result Cli(const test::TempDir& dir, const std::string& args) {
+    const std::string command = "cd " + dir.path() + " && " SONDARA_CLI " " + args + " > out.txt 2> err.txt";
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, test::ReadBytes(dir / "out.txt"), test::ReadBytes(dir / "err.txt")};
+}
+
+// Holes drilled due east on a level design, a station every 10 m from the collar
+// (the first at depth 0): K1 straight with rock at its fourth station (30 m); K2 from
+// 20 m further north, read 1° to the right of its design throughout.
+std::string Site() {
+    json probe = json::array();
+    json samplers = json::array();
+    int idx = 0;
+    for (int hole = 0; hole < 2; ++hole) {
+        json samples = json::array();
+        for (int i = 0; i < 6; ++i, ++idx) {
+            const std::int64_t t = 1709251200 + 100 * idx;
+            probe.push_back({{"idx", idx}, {"flag", 0}, {"inc", 0}, {"azi", hole == 0 ? 90 : 91}, {"tmp", 20},
+                             {"GTF", 0}, {"MTF", 0}, {"DIP", 45}, {"GT", 1}, {"MT", 0.5}, {"volt", 3.6},
+                             {"depth", 0}, {"time", t + 5}, {"x", 0}, {"y", 0}, {"z", 0}, {"dx", 0}, {"dy", 0},
+                             {"dz", 0}});
+            json sample = {{"t", t}};
+            if (hole == 0 && i == 3) sample["i"] = 2;
+            samples.push_back(sample);
+        }
+        samplers.push_back({{"name", hole == 0 ? "K1" : "K2"}, {"pbLen", 10}, {"dDip", 0}, {"dPos", 90},
+                            {"x0", 0}, {"y0", 0}, {"z0", 0}, {"e0", 1000}, {"n0", 2000 + 20 * hole}, {"d0", 0},
+                            {"designDepth", hole == 0 ? 50 : 80}, {"samples", samples}});
+    }
+    return json{{"gi", 0}, {"probe", probe}, {"sampler", samplers}}.dump();
+}
+
+TEST(CliOffice, AcceptPrintsEachHolesVerdictReasonsAndMeasures) {
+    test::TempDir dir;
+    test::WriteBytes(dir / "s.json", Site());
+    test::WriteBytes(dir / "rules.json", R"({"maxLeftRight": 0.5, "maxTotal": 1.0, "minDepthFraction": 0.9})");
+    const Result r = Cli(dir, "accept s.json --rules rules.json --json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json doc = json::parse(r.out);
+    ASSERT_EQ(doc.size(), 1u);
+    ASSERT_EQ(doc["holes"].size(), 2u);
+    const json& k1 = doc["holes"][0];
+    EXPECT_EQ(k1["name"], "K1");
+    EXPECT_EQ(k1["verdict"], "pass");
+    EXPECT_EQ(k1["reasons"], json::array());
+    EXPECT_EQ(k1["depth"], 50.0);
+    EXPECT_EQ(k1["designDepth"], 50.0);
+    // K2 ends 50 m along a line 1° right of its design: 50 sin 1° to the right.
+    const json& k2 = doc["holes"][1];
+    EXPECT_EQ(k2["verdict"], "fail");
+    EXPECT_EQ(k2["reasons"], (json{"leftRight", "depth"}));
+    EXPECT_NEAR(k2["endLeftRight"].get<double>(), 50 * std::sin(std::numbers::pi / 180), 1e-3);
+    EXPECT_NEAR(k2["endTotal"].get<double>(),
+                std::hypot(k2["endLeftRight"].get<double>(), k2["endUpDown"].get<double>()), 1e-12);
+    for (const char* key : {"name", "verdict", "reasons", "endLeftRight", "endUpDown", "endTotal", "depth",
+                            "designDepth"}) {
+        EXPECT_TRUE(k2.contains(key)) << key;
+    }
+    EXPECT_EQ(k2.size(), 8u);
+
+    test::WriteBytes(dir / "typo.json", R"({"maxLeftright": 0.5})");
+    const Result typo = Cli(dir, "accept s.json --rules typo.json --json");
+    EXPECT_EQ(typo.status, 1);
+    EXPECT_NE(typo.err.find("maxLeftright"), std::string::npos) << typo.err;
+    EXPECT_EQ(Cli(dir, "accept s.json --rules").status, 1);
+}
+
+TEST(CliOffice, CoveragePrintsAreasAndBlindZones) {
+    test::TempDir dir;
+    test::WriteBytes(dir / "s.json", Site());
+    // K1 is in the seam for 30 m, K2 for its 50 m; 20 m apart with R = 5 they do not
+    // touch, and a box around both leaves one blind zone.
+    const Result r = Cli(dir, "coverage s.json --radius 5 --area \"900,1900 1100,1900 1100,2100 900,2100\" --json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json doc = json::parse(r.out);
+    const double pi = std::numbers::pi;
+    const double drained = 2 * pi * 25 + 10 * 30 + 10 * 50 * 1.0;
+    EXPECT_EQ(doc.size(), 4u);
+    EXPECT_NEAR(doc["controlArea"].get<double>(), 40000, 1e-6);
+    EXPECT_NEAR(doc["coveredArea"].get<double>(), drained, drained * 1e-4);
+    EXPECT_NEAR(doc["blindArea"].get<double>(), 40000 - doc["coveredArea"].get<double>(), 1e-6);
+    ASSERT_EQ(doc["blindZones"].size(), 1u);
+    EXPECT_NEAR(doc["blindZones"][0]["area"].get<double>(), doc["blindArea"].get<double>(), 1e-6);
+    EXPECT_EQ(doc["blindZones"][0]["centroid"].size(), 2u);
+
+    EXPECT_EQ(Cli(dir, "coverage s.json --radius 0 --area \"0,0 1,0 1,1\" --json").status, 1);
+    EXPECT_EQ(Cli(dir, "coverage s.json --radius 5 --area \"0,0 1;0 1,1\" --json").status, 1);
+}
+
+}  // namespace
+}  // namespace sondara
