@@ -1,5 +1,6 @@
 #include "ui/dialogs/hole_params_dialog.h"
 
+#include <algorithm>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,8 +28,8 @@ using ui_text::LeadingFloat;
 namespace {
 
 const char* const kHeaders[CWellSetDlg::kColumnCount] = {
-    "序号", "钻孔名称", "钻杆长度(m)", "设计倾角(°)", "设计坐标方位(°)", "X0", "Y0", "Z0", "E0", "N0", "D0", "收敛角(°)"};
-constexpr int kWidths[CWellSetDlg::kColumnCount] = {45, 75, 95, 90, 120, 60, 60, 60, 120, 110, 80, 80};
+    "序号", "钻孔名称", "钻杆长度(m)", "设计倾角(°)", "设计坐标方位(°)", "X0", "Y0", "Z0", "E0", "N0", "D0", "设计孔深(m)", "收敛角(°)"};
+constexpr int kWidths[CWellSetDlg::kColumnCount] = {45, 75, 95, 90, 120, 60, 60, 60, 120, 110, 80, 95, 80};
 
 // A cell keeps the exact value it was filled with and the text it showed, so that a
 // save without an edit stores what was there rather than the text read back.
@@ -56,7 +57,8 @@ struct RowContent {
 };
 
 RowContent RowOf(const sondara::HoleParams& p) {
-    const double numbers[] = {p.pbLen, p.dDip, sondara::DesignGridAzimuth(p), p.x0, p.y0, p.z0, p.e0, p.n0, p.d0};
+    const double numbers[] = {p.pbLen, p.dDip, sondara::DesignGridAzimuth(p), p.x0, p.y0, p.z0, p.e0, p.n0, p.d0,
+                              p.designDepth};
     RowContent row{{QString::fromStdU16String(p.name),
                     ShownText(p.pbLen),
                     ShownText(p.dDip),
@@ -66,7 +68,8 @@ RowContent RowOf(const sondara::HoleParams& p) {
                     ShownText(p.z0),
                     ShownText(p.e0),
                     ShownText(p.n0),
-                    ShownText(p.d0)},
+                    ShownText(p.d0),
+                    ShownText(p.designDepth)},
                    {std::begin(numbers), std::end(numbers)}};
     return row;
 }
@@ -434,7 +437,7 @@ void CWellSetDlg::InsertRow(int row, const QStringList& texts) {
 void CWellSetDlg::InsertRow(int row, const sondara::HoleParams& p) {
     const RowContent content = RowOf(p);
     InsertRow(row, content.texts);
-    for (int c = kRodLength; c <= kD0; ++c) {
+    for (int c = kRodLength; c <= kDesignDepth; ++c) {
         QTableWidgetItem* item = grid_->item(row, c);
         item->setData(kExactRole, content.numbers[std::size_t(c - kRodLength)]);
         item->setData(kShownRole, item->text());
@@ -463,7 +466,7 @@ void CWellSetDlg::AddRow() {
     modified_ = true;
     const int at = selected_ == -1 ? grid_->rowCount() : selected_;
     filling_ = true;
-    InsertRow(at, {"", "1.5", "0", "0", "0", "0", "0", "0", "0", "0"});
+    InsertRow(at, {"", "1.5", "0", "0", "0", "0", "0", "0", "0", "0", "0"});
     filling_ = false;
     RenumberFrom(at);
     CheckCells();
@@ -583,6 +586,7 @@ bool CWellSetDlg::SaveParams() {
         p.e0 = CellNumber(r, kE0);
         p.n0 = CellNumber(r, kN0);
         p.d0 = CellNumber(r, kD0);
+        p.designDepth = std::max(0.0, CellNumber(r, kDesignDepth));
         const QTableWidgetItem* design = grid_->item(r, kDesignAzi);
         const bool designKept = declinationKept && design->data(kShownRole).toString() == design->text();
         p.dPos = designKept ? float(design->data(kStoredAzimuthRole).toDouble())

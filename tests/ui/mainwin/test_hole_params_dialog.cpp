@@ -394,3 +394,25 @@ TEST_F(EditorFixture, CoordinateSystem_ShowsConvergenceAndRefusesACollarOutsideT
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(store.m_settings.coordinateSystem.epsg, 4527);
 }
+
+// The design depth is shown and typed beside the collar, kept whole, and a new row
+// starts without one.
+TEST_F(EditorFixture, DesignDepth_ShownTypedAndSavedWithTheRow) {
+    HoleParams a = Params(u"A");
+    a.designDepth = 120.25;
+    store.m_holeParams = {a, Params(u"B")};
+    dialog.Setup();
+    EXPECT_EQ(Column(Dlg::kDesignDepth), (QStringList{"120.25", "0.0"}));
+    Type(1, Dlg::kDesignDepth, "85.5");
+    dialog.ClickRow(-1);
+    dialog.AddRow();
+    EXPECT_EQ(Cell(2, Dlg::kDesignDepth), "0");
+    Type(2, Dlg::kName, "C");
+    RecordedMessages messages({MessageAnswer::Yes});
+    dialog.SaveAndClose();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(store.m_holeParams.size(), 3u);
+    EXPECT_EQ(store.m_holeParams[0].designDepth, 120.25);
+    EXPECT_EQ(store.m_holeParams[1].designDepth, 85.5);
+    EXPECT_EQ(store.m_holeParams[2].designDepth, 0);
+}
