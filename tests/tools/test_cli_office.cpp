@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <nlohmann/json.hpp>
 
@@ -106,6 +107,77 @@ TEST(CliOffice, CoveragePrintsAreasAndBlindZones) {
 
     EXPECT_EQ(Cli(dir, "coverage s.json --radius 0 --area \"0,0 1,0 1,1\" --json").status, 1);
     EXPECT_EQ(Cli(dir, "coverage s.json --radius 5 --area \"0,0 1;0 1,1\" --json").status, 1);
+}
+
+}  // namespace
+}  // namespace sondara
+
+namespace sondara {
+namespace {
+
+struct Word {
+    std::string text;
+    double x, y;
+};
+
+// The words of a PDF with their positions, from pdftotext -bbox.
+std::vector<Word> PdfWords(const test::TempDir& dir, const std::string& pdf) {
+    const std::string command = "cd " + dir.path() + " && pdftotext -bbox " + pdf + " words.html";
+    if (std::system(command.c_str()) != 0) return {};
+    const std::string html = test::ReadBytes(dir / "words.html");
+    std::vector<Word> words;
+    for (std::size_t at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1)) {
+        const auto number = [&](const char* key) {
+            const std::size_t k = html.find(key, at);
+            return std::stod(html.substr(k + std::strlen(key) + 2));
+        };
+        const std::size_t open = html.find('>', at) + 1;
+        words.push_back({html.substr(open, html.find("</word>", open) - open), number("xMin"), number("yMin")});
+    }
+    return words;
+}
+
+const Word* Find(const std::vector<Word>& words, const std::string& text) {
+    for (const Word& w : words) {
+        if (w.text == text) return &w;
+    }
+    return nullptr;
+}
+
+TEST(CliOffice, AcceptWritesTheSheetAsPdfAndWorkbook) {
+    test::TempDir dir;
+    test::WriteBytes(dir / "s.json", Site());
+    test::WriteBytes(dir / "rules.json", R"({"maxLeftRight": 0.5, "minDepthFraction": 0.9})");
+    ASSERT_EQ(Cli(dir, "accept s.json --rules rules.json -o sheet.pdf").status, 0);
+    const std::vector<Word> words = PdfWords(dir, "sheet.pdf");
+    ASSERT_FALSE(words.empty());
+    // Each hole's row carries its own verdict: K1 passes, K2 does not.
+    const Word* k1 = Find(words, "K1");
+    const Word* k2 = Find(words, "K2");
+    const Word* pass = Find(words, "合格");
+    const Word* fail = Find(words, "不合格");
+    ASSERT_TRUE(k1 && k2 && pass && fail);
+    EXPECT_NEAR(pass->y, k1->y, 2);
+    EXPECT_NEAR(fail->y, k2->y, 2);
+    EXPECT_GT(k2->y, k1->y);
+    EXPECT_GT(pass->x, k1->x + 300);  // in the verdict column, far right of the name
+    // The holes to drill again, then the signature lines, below the table.
+    bool redrill = false;
+    for (const Word& w : words) redrill = redrill || (w.text.find("钻孔：K2") != std::string::npos && w.y > k2->y);
+    EXPECT_TRUE(redrill);
+    for (const char* label : {"施工单位：", "测量人：", "验收人：", "日期："}) {
+        const Word* w = Find(words, label);
+        ASSERT_TRUE(w) << label;
+        EXPECT_GT(w->y, k2->y) << label;
+    }
+
+    ASSERT_EQ(Cli(dir, "accept s.json --rules rules.json -o sheet.xlsx").status, 0);
+    ASSERT_EQ(std::system(("cd " + dir.path() + " && unzip -p sheet.xlsx xl/sharedStrings.xml > strings.xml").c_str()), 0);
+    const std::string strings = test::ReadBytes(dir / "strings.xml");
+    for (const char* text : {"钻孔验收单", "K2", "不合格", "合格", "验收人："}) {
+        EXPECT_NE(strings.find(text), std::string::npos) << text;
+    }
+    EXPECT_EQ(Cli(dir, "accept s.json -o sheet.txt").status, 1);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // What the mine's survey office hands on, from the command line: acceptance verdicts
 // against the design and the seam coverage of gas-drainage holes.
 
+#include <QApplication>
 #include <cctype>
+#include <memory>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +20,10 @@
 #include "core/text.h"
 #include "io/acceptance_rules.h"
 #include "io/open_any.h"
+#include "io/table_workbook.h"
 #include "ui/common/file_messages.h"
+#include "ui/common/fonts.h"
+#include "ui/report/acceptance_sheet.h"
 
 namespace sondara::cli {
 namespace {
@@ -152,10 +157,34 @@ void PrintVerdicts(const std::vector<HoleVerdict>& verdicts) {
     }
 }
 
+bool EndsWith(const std::string& s, const char* tail) {
+    const std::string t(tail);
+    if (s.size() < t.size()) return false;
+    std::string end = s.substr(s.size() - t.size());
+    for (char& c : end) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return end == t;
+}
+
+// The sheet as a workbook or, for any other name, a PDF (painting needs Qt running).
+bool WriteSheet(const std::string& path, const SheetTable& table) {
+    if (EndsWith(path, ".xlsx")) return WriteTableWorkbook(path, "验收单", table);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "sondara-cli";
+    static char* argv[] = {name, nullptr};
+    const auto app = std::make_unique<QApplication>(argc, argv);
+    InstallFontSubstitutions();
+    return WriteAcceptancePdf(QString::fromStdString(path), table);
+}
+
 int Accept(const std::vector<std::string>& args) {
-    const Options o = Parse(args, {"--rules"});
+    const Options o = Parse(args, {"--rules", "-o"});
     int status = 0;
-    if (!Usable(o, "accept SURVEY [--rules RULES.json] [--json]", status)) return status;
+    if (!Usable(o, "accept SURVEY [--rules RULES.json] [--json] [-o SHEET.pdf|SHEET.xlsx]", status)) return status;
+    if (!o.output.empty() && !EndsWith(o.output, ".xlsx") && !EndsWith(o.output, ".pdf")) {
+        std::fprintf(stderr, "sondara-cli: the acceptance sheet is written as .pdf or .xlsx\n");
+        return 1;
+    }
     SurveyStore store;
     if (!OpenComputed(store, o.input)) return 1;
     AcceptanceRules rules = store.m_settings.acceptance;
@@ -168,6 +197,16 @@ int Accept(const std::vector<std::string>& args) {
         rules = r.rules;
     }
     const std::vector<HoleVerdict> verdicts = JudgeSurvey(store, rules);
+    if (!o.output.empty()) {
+        const DrainageSetup& drainage = store.m_settings.drainage;
+        std::optional<SeamCoverage> coverage;
+        if (drainage.radius > 0 && !drainage.controlArea.empty()) coverage = ComputeCoverage(store, drainage);
+        const SheetTable table = AcceptanceTable(verdicts, rules, coverage ? &*coverage : nullptr);
+        if (!WriteSheet(o.output, table)) {
+            std::fprintf(stderr, "sondara-cli: cannot write %s\n", o.output.c_str());
+            return 1;
+        }
+    }
     if (o.json)
         std::printf("%s\n", VerdictsJson(verdicts).dump(1).c_str());
     else
@@ -270,8 +309,8 @@ int Coverage(const std::vector<std::string>& args) {
 
 std::vector<Command> OfficeCommands() {
     return {
-        {"accept", "accept SURVEY [--rules RULES.json] [--json]",
-         "judges each hole against the acceptance limits (the survey's own, or those of RULES.json)", Accept},
+        {"accept", "accept SURVEY [--rules RULES.json] [--json] [-o SHEET.pdf|SHEET.xlsx]",
+         "judges each hole against the acceptance limits (the survey's own, or those of RULES.json); -o writes the sheet", Accept},
         {"coverage", "coverage SURVEY [--radius R] [--area \"E1,N1 E2,N2 ...\"] [--json]",
          "seam coverage of the holes' drainage areas in a control area, and the blind zones left", Coverage},
     };
