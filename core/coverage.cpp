@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "stations.h"
 
@@ -228,6 +230,30 @@ SeamCoverage ComputeCoverage(const std::vector<PlanLine>& traces, double radius,
                          [](const BlindZone& a, const BlindZone& b) { return a.area > b.area; });
     }
     return result;
+}
+
+std::optional<std::vector<PlanPoint>> ParsePlanVertices(std::string_view text) {
+    std::vector<PlanPoint> points;
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    std::size_t at = 0;
+    while (true) {
+        while (at < text.size() && blank(text[at])) ++at;
+        if (at == text.size()) break;
+        std::size_t end = at;
+        while (end < text.size() && !blank(text[end])) ++end;
+        const std::string vertex(text.substr(at, end - at));
+        at = end;
+        const std::size_t comma = vertex.find(',');
+        if (comma == std::string::npos) return std::nullopt;
+        const std::string east = vertex.substr(0, comma), north = vertex.substr(comma + 1);
+        char* stop = nullptr;
+        const double e = std::strtod(east.c_str(), &stop);
+        if (east.empty() || *stop != '\0' || !std::isfinite(e)) return std::nullopt;
+        const double n = std::strtod(north.c_str(), &stop);
+        if (north.empty() || *stop != '\0' || !std::isfinite(n)) return std::nullopt;
+        points.push_back({e, n});
+    }
+    return points;
 }
 
 SeamCoverage ComputeCoverage(const SurveyStore& store, const DrainageSetup& setup) {

@@ -3,6 +3,8 @@
 // widened by the effective drainage radius, and what of a control area the holes
 // leave undrained (the blind zones).
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "records.h"
@@ -55,6 +57,10 @@ std::vector<PlanLine> InSeamTraces(const HoleSurvey& hole);
 // control area when it has vertices, and the control area less it.
 SeamCoverage ComputeCoverage(const std::vector<PlanLine>& traces, double radius,
                              const std::vector<PlanPoint>& controlArea);
+
+// Vertices typed as "E1,N1 E2,N2 ...": east and north apart by a comma, vertices by
+// blanks or line breaks. Nothing when a vertex is not two numbers.
+std::optional<std::vector<PlanPoint>> ParsePlanVertices(std::string_view text);
 
 // The same for every computed hole of the store.
 SeamCoverage ComputeCoverage(const SurveyStore& store, const DrainageSetup& setup);

@@ -161,3 +161,17 @@ TEST(Coverage, RefusesWhatIsNoAreaOrNoRadius) {
 
 }  // namespace
 }  // namespace sondara
+
+namespace sondara {
+namespace {
+
+TEST(Coverage, VerticesAsTyped) {
+    const auto v = ParsePlanVertices(" 39512000.125,3876000.5\n1,-2\t3e2,4 ");
+    ASSERT_TRUE(v);
+    EXPECT_EQ(*v, (std::vector<PlanPoint>{{39512000.125, 3876000.5}, {1, -2}, {300, 4}}));
+    EXPECT_TRUE(ParsePlanVertices("")->empty());
+    for (const char* bad : {"1 2", "1,", ",2", "1,2,3", "1;2", "1,2x", "nan,1"}) EXPECT_FALSE(ParsePlanVertices(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace sondara

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -223,22 +222,6 @@ std::optional<double> Number(const std::string& text) {
     return v;
 }
 
-// "E1,N1 E2,N2 ...": vertices apart by blanks, east and north by a comma.
-std::optional<std::vector<PlanPoint>> Vertices(const std::string& text) {
-    std::vector<PlanPoint> points;
-    std::istringstream in(text);
-    std::string pair;
-    while (in >> pair) {
-        const auto comma = pair.find(',');
-        if (comma == std::string::npos) return std::nullopt;
-        const auto e = Number(pair.substr(0, comma));
-        const auto n = Number(pair.substr(comma + 1));
-        if (!e || !n) return std::nullopt;
-        points.push_back({*e, *n});
-    }
-    return points;
-}
-
 const char* CoverageProblemText(CoverageProblem p) {
     switch (p) {
         case CoverageProblem::None: return "";
@@ -286,7 +269,7 @@ int Coverage(const std::vector<std::string>& args) {
         setup.radius = *r;
     }
     if (!o.area.empty()) {
-        const auto vertices = Vertices(o.area);
+        const auto vertices = ParsePlanVertices(o.area);
         if (!vertices) {
             std::fprintf(stderr, "sondara-cli: --area takes vertices as \"E1,N1 E2,N2 ...\"\n");
             return 1;

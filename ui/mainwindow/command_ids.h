@@ -36,6 +36,7 @@ inline constexpr int kSyncClear = 32793;
 inline constexpr int kStopDownload = 32900;  // stops a download under way, keeping what arrived
 inline constexpr int kHoleParams = 32794;
 inline constexpr int kTrajectory = 32821;
+inline constexpr int kAcceptanceSetup = 32950;  // acceptance limits and the drainage setup
 inline constexpr int kShowAll = 32826;
 inline constexpr int kShowSampled = 32827;
 

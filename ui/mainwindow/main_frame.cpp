@@ -21,6 +21,7 @@
 #include "ui/common/local_path.h"
 #include "ui/common/messages.h"
 #include "ui/dialogs/about_dialog.h"
+#include "ui/dialogs/acceptance_dialog.h"
 #include "ui/dialogs/hole_params_dialog.h"
 #include "ui/dialogs/real_time_dialog.h"
 #include "ui/dialogs/rtc_set_dialog.h"
@@ -151,6 +152,7 @@ void CMainFrame::CreateMenus() {
     QMenu* processing = menuBar()->addMenu("数据处理");
     Handle(AddCommand(processing, kHoleParams, "钻孔参数输入"), &CMainFrame::OnHoleParams);
     AddCommand(processing, kTrajectory, "轨迹计算");
+    Handle(AddCommand(processing, kAcceptanceSetup, "验收与抽采设置"), &CMainFrame::OnAcceptanceSetup);
 
     QMenu* viewMenu = menuBar()->addMenu("视图(&V)");
     QMenu* bars = viewMenu->addMenu("工具栏和停靠窗口(&T)");
@@ -345,6 +347,14 @@ void CMainFrame::OnHoleParams() {
     sondara::Recompute(store, sondara::SurveyChange::ParamsSaved);
     if (store.m_holeParams != before) document_.setModified(true);
     document_.UpdateAllViews();
+}
+
+void CMainFrame::OnAcceptanceSetup() {
+    auto& store = document_.store();
+    const sondara::SurveySettings before = store.m_settings;
+    AcceptanceDialog dialog(store, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (store.m_settings != before) document_.setModified(true);
 }
 
 void CMainFrame::OnAbout() {

@@ -93,6 +93,7 @@ public slots:
     void OnShowAll();
     void OnShowSampled();
     void OnHoleParams();
+    void OnAcceptanceSetup();
     void OnAbout();
     void PortScan();
     void OnChoosePort();
