@@ -46,6 +46,32 @@ std::vector<PlanLine> InSeamTraces(const HoleSurvey& hole) {
     return traces;
 }
 
+std::vector<StratumInterval> StratumIntervals(const HoleSurvey& hole) {
+    std::vector<StratumInterval> intervals;
+    const ProbeRecord* firstMarked = nullptr;
+    const ProbeRecord* last = nullptr;
+    for (const ProbeRecord& r : hole.records) {
+        if (!IsStation(r)) continue;
+        last = &r;
+        if (r.mark != kMarkNone && firstMarked == nullptr) firstMarked = &r;
+    }
+    if (last == nullptr) return intervals;
+    bool coal = firstMarked == nullptr || firstMarked->mark == kMarkRock;
+    double from = std::max(0.0, double(hole.x0));
+    const auto close = [&](double to, bool nextCoal) {
+        if (to > from) intervals.push_back({from, to, coal});
+        from = std::max(from, to);
+        coal = nextCoal;
+    };
+    for (const ProbeRecord& r : hole.records) {
+        if (!IsStation(r)) continue;
+        if (coal && r.mark == kMarkRock) close(r.depth, false);
+        else if (!coal && r.mark == kMarkCoal) close(r.depth, true);
+    }
+    close(last->depth, coal);
+    return intervals;
+}
+
 namespace {
 
 // Quadrant segments of the round ends and joins: a stadium's area comes out within

@@ -53,6 +53,15 @@ inline constexpr double kSmallestBlindZone = 0.01;
 // was not computed.
 std::vector<PlanLine> InSeamTraces(const HoleSurvey& hole);
 
+// A stretch of a hole by depth, in the seam (coal) or out of it (rock), by the same
+// rule as InSeamTraces: from the start depth (X0) to the last station's depth.
+struct StratumInterval {
+    double from = 0, to = 0;
+    bool coal = false;
+    friend bool operator==(const StratumInterval&, const StratumInterval&) = default;
+};
+std::vector<StratumInterval> StratumIntervals(const HoleSurvey& hole);
+
 // The union of the traces widened by `radius` (round ends and joins), cut to the
 // control area when it has vertices, and the control area less it.
 SeamCoverage ComputeCoverage(const std::vector<PlanLine>& traces, double radius,

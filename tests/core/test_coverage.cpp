@@ -175,3 +175,30 @@ TEST(Coverage, VerticesAsTyped) {
 
 }  // namespace
 }  // namespace sondara
+
+namespace sondara {
+namespace {
+
+TEST(Coverage, StratumIntervalsFollowTheSeamRule) {
+    // Stations every 10 m from 10 m, the start depth 0.
+    const auto intervals = [](std::vector<std::pair<int, int>> marks) {
+        HoleSurvey h;
+        for (int i = 1; i <= 5; ++i) {
+            ProbeRecord r;
+            r.flag = kSampled | kStation;
+            r.depth = float(10 * i);
+            h.records.push_back(r);
+        }
+        for (auto [ordinal, mark] : marks) h.records[std::size_t(ordinal)].mark = mark;
+        return StratumIntervals(h);
+    };
+    using I = StratumInterval;
+    EXPECT_EQ(intervals({}), (std::vector<I>{{0, 50, true}}));
+    EXPECT_EQ(intervals({{1, kMarkCoal}}), (std::vector<I>{{0, 20, false}, {20, 50, true}}));
+    EXPECT_EQ(intervals({{1, kMarkRock}, {3, kMarkCoal}}), (std::vector<I>{{0, 20, true}, {20, 40, false}, {40, 50, true}}));
+    EXPECT_EQ(intervals({{4, kMarkRock}}), (std::vector<I>{{0, 50, true}}));
+    EXPECT_TRUE(StratumIntervals(HoleSurvey{}).empty());
+}
+
+}  // namespace
+}  // namespace sondara
