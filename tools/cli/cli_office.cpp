@@ -22,6 +22,7 @@
 #include "io/table_workbook.h"
 #include "ui/common/file_messages.h"
 #include "ui/common/fonts.h"
+#include "ui/drillsite/site_export.h"
 #include "ui/report/acceptance_sheet.h"
 
 namespace sondara::cli {
@@ -164,15 +165,21 @@ bool EndsWith(const std::string& s, const char* tail) {
     return end == t;
 }
 
-// The sheet as a workbook or, for any other name, a PDF (painting needs Qt running).
-bool WriteSheet(const std::string& path, const SheetTable& table) {
-    if (EndsWith(path, ".xlsx")) return WriteTableWorkbook(path, "验收单", table);
+// Painting needs an application object; the tools never show a window.
+std::unique_ptr<QApplication> StartQt() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "sondara-cli";
     static char* argv[] = {name, nullptr};
-    const auto app = std::make_unique<QApplication>(argc, argv);
+    auto app = std::make_unique<QApplication>(argc, argv);
     InstallFontSubstitutions();
+    return app;
+}
+
+// The sheet as a workbook or, for any other name, a PDF.
+bool WriteSheet(const std::string& path, const SheetTable& table) {
+    if (EndsWith(path, ".xlsx")) return WriteTableWorkbook(path, "验收单", table);
+    const auto app = StartQt();
     return WriteAcceptancePdf(QString::fromStdString(path), table);
 }
 
@@ -253,10 +260,14 @@ void PrintCoverage(const SeamCoverage& c) {
 }
 
 int Coverage(const std::vector<std::string>& args) {
-    const Options o = Parse(args, {"--radius", "--area"});
+    const Options o = Parse(args, {"--radius", "--area", "-o"});
     int status = 0;
-    const char* usage = "coverage SURVEY [--radius R] [--area \"E1,N1 E2,N2 ...\"] [--json]";
+    const char* usage = "coverage SURVEY [--radius R] [--area \"E1,N1 E2,N2 ...\"] [--json] [-o PLAN.png|.pdf|.svg|.dxf]";
     if (!Usable(o, usage, status)) return status;
+    if (!o.output.empty() && !ExportFormatFor(QString::fromStdString(o.output))) {
+        std::fprintf(stderr, "sondara-cli: the plan is written as .png, .pdf, .svg or .dxf\n");
+        return 1;
+    }
     SurveyStore store;
     if (!OpenComputed(store, o.input)) return 1;
     DrainageSetup setup = store.m_settings.drainage;
@@ -281,6 +292,16 @@ int Coverage(const std::vector<std::string>& args) {
         std::fprintf(stderr, "sondara-cli: %s\n", CoverageProblemText(c.problem));
         return 1;
     }
+    if (!o.output.empty()) {
+        store.m_settings.drainage = setup;
+        const auto app = StartQt();
+        const QString why = ExportSiteView(SiteFromSurvey(store), SiteViewKind::Plan, SiteViewOptions{},
+                                           QSize(1600, 1200), QString::fromStdString(o.output));
+        if (!why.isEmpty()) {
+            std::fprintf(stderr, "sondara-cli: %s\n", why.toStdString().c_str());
+            return 1;
+        }
+    }
     if (o.json)
         std::printf("%s\n", CoverageJson(c).dump(1).c_str());
     else
@@ -294,8 +315,10 @@ std::vector<Command> OfficeCommands() {
     return {
         {"accept", "accept SURVEY [--rules RULES.json] [--json] [-o SHEET.pdf|SHEET.xlsx]",
          "judges each hole against the acceptance limits (the survey's own, or those of RULES.json); -o writes the sheet", Accept},
-        {"coverage", "coverage SURVEY [--radius R] [--area \"E1,N1 E2,N2 ...\"] [--json]",
-         "seam coverage of the holes' drainage areas in a control area, and the blind zones left", Coverage},
+        {"coverage", "coverage SURVEY [--radius R] [--area \"E1,N1 E2,N2 ...\"] [--json] [-o PLAN.png|.pdf|.svg|.dxf]",
+         "seam coverage of the holes' drainage areas in a control area, and the blind zones left;\n"
+         "      -o draws the plan with them (DXF: layers CONTROL-AREA, COVERED, BLIND, BLIND-AREA)",
+         Coverage},
     };
 }
 
