@@ -17,7 +17,9 @@
 
 #include "core/survey_pipeline.h"
 #include "io/file_kind.h"
+#include "io/geology_tables.h"
 #include "ui/common/document.h"
+#include "ui/common/file_dialogs.h"
 #include "ui/common/local_path.h"
 #include "ui/common/messages.h"
 #include "ui/dialogs/about_dialog.h"
@@ -153,6 +155,7 @@ void CMainFrame::CreateMenus() {
     Handle(AddCommand(processing, kHoleParams, "钻孔参数输入"), &CMainFrame::OnHoleParams);
     AddCommand(processing, kTrajectory, "轨迹计算");
     Handle(AddCommand(processing, kAcceptanceSetup, "验收与抽采设置"), &CMainFrame::OnAcceptanceSetup);
+    Handle(AddCommand(processing, kGeologyTables, "导出地质建模表格(CSV)..."), &CMainFrame::OnGeologyTables);
 
     QMenu* viewMenu = menuBar()->addMenu("视图(&V)");
     QMenu* bars = viewMenu->addMenu("工具栏和停靠窗口(&T)");
@@ -355,6 +358,24 @@ void CMainFrame::OnAcceptanceSetup() {
     AcceptanceDialog dialog(store, this);
     if (dialog.exec() != QDialog::Accepted) return;
     if (store.m_settings != before) document_.setModified(true);
+}
+
+// The three tables go into the folder of the file chosen, named collar.csv (the
+// file dialog is the program's one seam for choosing paths).
+void CMainFrame::OnGeologyTables() {
+    FileDialogRequest request;
+    request.kind = FileDialogKind::SaveFile;
+    request.filter = "地质建模表格 (*.csv)";
+    request.defaultSuffix = "csv";
+    request.selectedPath = QString::fromUtf8(sondara::kCollarTable);
+    request.title = "导出地质建模表格（collar.csv、survey.csv、lithology.csv）";
+    const QStringList chosen = AskForFiles(request);
+    if (chosen.isEmpty()) return;
+    const QString folder = QFileInfo(chosen.front()).absolutePath();
+    if (!sondara::WriteGeologyTables(document_.store(), folder.toStdString())) {
+        sondara::ShowMessage("无法写入地质建模表格：" + folder.toStdString(), "提示", sondara::MessageIcon::Warning,
+                             sondara::MessageButtons::Ok);
+    }
 }
 
 void CMainFrame::OnAbout() {

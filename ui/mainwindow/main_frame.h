@@ -94,6 +94,7 @@ public slots:
     void OnShowSampled();
     void OnHoleParams();
     void OnAcceptanceSetup();
+    void OnGeologyTables();
     void OnAbout();
     void PortScan();
     void OnChoosePort();
