@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "tests/io/io_fixtures.h"
@@ -118,6 +120,8 @@ namespace {
 struct Word {
     std::string text;
     double x, y;
+    int page = 0;     // from 1
+    double xMax = 0;  // the right end
 };
 
 // The words of a PDF with their positions, from pdftotext -bbox.
@@ -132,7 +136,10 @@ std::vector<Word> PdfWords(const test::TempDir& dir, const std::string& pdf) {
             return std::stod(html.substr(k + std::strlen(key) + 2));
         };
         const std::size_t open = html.find('>', at) + 1;
-        words.push_back({html.substr(open, html.find("</word>", open) - open), number("xMin"), number("yMin")});
+        int page = 0;
+        for (std::size_t p = html.find("<page "); p != std::string::npos && p < at; p = html.find("<page ", p + 1)) ++page;
+        words.push_back({html.substr(open, html.find("</word>", open) - open), number("xMin"), number("yMin"), page,
+                         number("xMax")});
     }
     return words;
 }
@@ -178,6 +185,67 @@ TEST(CliOffice, AcceptWritesTheSheetAsPdfAndWorkbook) {
         EXPECT_NE(strings.find(text), std::string::npos) << text;
     }
     EXPECT_EQ(Cli(dir, "accept s.json -o sheet.txt").status, 1);
+}
+
+}  // namespace
+}  // namespace sondara
+
+namespace sondara {
+namespace {
+
+TEST(CliOffice, ResultsReportHasTheSitePageThenEachHolesStationsInTheirColumns) {
+    test::TempDir dir;
+    test::WriteBytes(dir / "s.json", Site());
+    const Result r = Cli(dir, "report s.json --results -o results.pdf");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<Word> words = PdfWords(dir, "results.pdf");
+    ASSERT_FALSE(words.empty());
+    int pages = 0;
+    for (const Word& w : words) pages = std::max(pages, w.page);
+    EXPECT_EQ(pages, 3);  // the site, then one page for each hole's six stations
+    const auto on = [&](int page, const std::string& text) -> const Word* {
+        for (const Word& w : words)
+            if (w.page == page && w.text == text) return &w;
+        return nullptr;
+    };
+    ASSERT_TRUE(on(1, "钻场汇总"));
+    for (const auto& [page, name] : {std::pair{2, "K1"}, std::pair{3, "K2"}}) {
+        const Word* label = on(page, "孔号：");
+        const Word* hole = on(page, name);
+        ASSERT_TRUE(label && hole) << name;
+        EXPECT_NEAR(hole->y, label->y, 1) << name;
+        EXPECT_NEAR(hole->x, label->xMax, 2) << name;
+    }
+    // K1's last station: 50 m deep at east 1050, north 2000; its depth, east and
+    // north on one line, each under its column's title, right-aligned with it.
+    // A title such as "东坐标(m)" comes out of the PDF as "东坐标(" and "m)": where it ends.
+    const auto titleEnd = [&](const std::string& head) -> std::optional<Word> {
+        const Word* first = on(2, head + "(");
+        if (first == nullptr) return std::nullopt;
+        for (const Word& w : words)
+            if (w.page == 2 && w.text == "m)" && std::abs(w.x - first->xMax) < 0.5) return w;
+        return std::nullopt;
+    };
+    const auto depthTitle = titleEnd("孔深"), eastTitle = titleEnd("东坐标"), northTitle = titleEnd("北坐标");
+    ASSERT_TRUE(depthTitle && eastTitle && northTitle);
+    const Word* east = on(2, "1050.000");
+    ASSERT_TRUE(east);
+    EXPECT_NEAR(east->xMax, eastTitle->xMax, 2);
+    EXPECT_GT(east->y, eastTitle->y);
+    bool depthOnRow = false, northOnRow = false;
+    for (const Word& w : words) {
+        if (w.page != 2 || std::abs(w.y - east->y) > 1) continue;
+        depthOnRow = depthOnRow || (w.text == "50.00" && std::abs(w.xMax - depthTitle->xMax) < 2);
+        northOnRow = northOnRow || (w.text == "2000.000" && std::abs(w.xMax - northTitle->xMax) < 2);
+    }
+    EXPECT_TRUE(depthOnRow);
+    EXPECT_TRUE(northOnRow);
+    // The end-of-hole summary follows the table.
+    const Word* summary = nullptr;
+    for (const Word& w : words)
+        if (w.page == 2 && w.text.starts_with("终孔：")) summary = &w;
+    ASSERT_TRUE(summary);
+    EXPECT_GT(summary->y, east->y);
 }
 
 }  // namespace
