@@ -29,6 +29,7 @@
 #include "ui/dialogs/rtc_set_dialog.h"
 #include "ui/mainwindow/command_ids.h"
 #include "ui/mainwindow/quality_status.h"
+#include "ui/report/print_commands.h"
 #include "ui/table/hole_results_panel.h"
 #include "ui/table/survey_table_view.h"
 
@@ -156,6 +157,7 @@ void CMainFrame::CreateMenus() {
     AddCommand(processing, kTrajectory, "轨迹计算");
     Handle(AddCommand(processing, kAcceptanceSetup, "验收与抽采设置"), &CMainFrame::OnAcceptanceSetup);
     Handle(AddCommand(processing, kGeologyTables, "导出地质建模表格(CSV)..."), &CMainFrame::OnGeologyTables);
+    Handle(AddCommand(processing, kResultsReport, "打印成果报告..."), [this] { OnResultsReportPreview(document_, this); });
 
     QMenu* viewMenu = menuBar()->addMenu("视图(&V)");
     QMenu* bars = viewMenu->addMenu("工具栏和停靠窗口(&T)");
