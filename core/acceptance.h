@@ -10,14 +10,14 @@
 namespace sondara {
 
 enum class AcceptanceFault {
-    NotComputed,          // the hole has no stations with coordinates to judge
-    LeftRight,            // end-of-hole left-right deviation beyond its limit
-    UpDown,               // end-of-hole up-down deviation beyond its limit
-    Total,                // end-of-hole total deviation beyond its limit
-    DesignDepthUnknown,   // a depth limit is set but the hole has no design depth
-    TooShallow,           // the depth reached is below the fraction of the design depth
-    CollarInclination,    // the first station's inclination is off the design
-    CollarAzimuth,        // the first station's grid azimuth is off the design
+    NotComputed,         // the hole has no stations with coordinates to judge
+    LeftRight,           // end-of-hole left-right deviation beyond its limit
+    UpDown,              // end-of-hole up-down deviation beyond its limit
+    Total,               // end-of-hole total deviation beyond its limit
+    DesignDepthUnknown,  // a depth limit is set but the hole has no design depth
+    TooShallow,          // the depth reached is below the fraction of the design depth
+    CollarInclination,   // the first station's inclination is off the design
+    CollarAzimuth,       // the first station's grid azimuth is off the design
 };
 
 // One broken limit: the measure found and the limit it is held to (for a depth the

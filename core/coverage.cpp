@@ -65,8 +65,10 @@ std::vector<StratumInterval> StratumIntervals(const HoleSurvey& hole) {
     };
     for (const ProbeRecord& r : hole.records) {
         if (!IsStation(r)) continue;
-        if (coal && r.mark == kMarkRock) close(r.depth, false);
-        else if (!coal && r.mark == kMarkCoal) close(r.depth, true);
+        if (coal && r.mark == kMarkRock)
+            close(r.depth, false);
+        else if (!coal && r.mark == kMarkCoal)
+            close(r.depth, true);
     }
     close(last->depth, coal);
     return intervals;
@@ -232,13 +234,13 @@ SeamCoverage ComputeCoverage(const std::vector<PlanLine>& traces, double radius,
     for (const PlanLine& line : traces) {
         if (line.empty()) continue;
         Geom g = frame.Line(line);
-        GEOSGeometry* b = GEOSBufferWithStyle_r(h, g.get(), radius, kQuadrantSegments, GEOSBUF_CAP_ROUND,
-                                                GEOSBUF_JOIN_ROUND, 5.0);
+        GEOSGeometry* b =
+            GEOSBufferWithStyle_r(h, g.get(), radius, kQuadrantSegments, GEOSBUF_CAP_ROUND, GEOSBUF_JOIN_ROUND, 5.0);
         if (b != nullptr) buffers.push_back(b);
     }
     // The collection takes the buffers over.
-    Geom all = frame.Own(GEOSGeom_createCollection_r(h, GEOS_GEOMETRYCOLLECTION, buffers.data(),
-                                                     static_cast<unsigned>(buffers.size())));
+    Geom all = frame.Own(
+        GEOSGeom_createCollection_r(h, GEOS_GEOMETRYCOLLECTION, buffers.data(), static_cast<unsigned>(buffers.size())));
     Geom drained = frame.Own(GEOSUnaryUnion_r(h, all.get()));
     Geom covered = withArea ? frame.Own(GEOSIntersection_r(h, drained.get(), area.get())) : std::move(drained);
     result.coveredArea = frame.Area(covered.get());

@@ -12,8 +12,8 @@
 #include <iterator>
 #include <limits>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <system_error>
 
@@ -109,9 +109,12 @@ void AppendCollars(std::string& bytes, const HoleParams& p) {
 // The acceptance limits in their order in the file; a set bit of the mask says the
 // limit is given.
 std::array<std::optional<double> AcceptanceRules::*, 6> RuleFields() {
-    return {&AcceptanceRules::maxLeftRight,     &AcceptanceRules::maxUpDown,
-            &AcceptanceRules::maxTotal,         &AcceptanceRules::minDepthFraction,
-            &AcceptanceRules::maxCollarInclination, &AcceptanceRules::maxCollarAzimuth};
+    return {&AcceptanceRules::maxLeftRight,
+            &AcceptanceRules::maxUpDown,
+            &AcceptanceRules::maxTotal,
+            &AcceptanceRules::minDepthFraction,
+            &AcceptanceRules::maxCollarInclination,
+            &AcceptanceRules::maxCollarAzimuth};
 }
 
 void AppendRules(std::string& bytes, const AcceptanceRules& rules) {

@@ -9,14 +9,14 @@
 namespace sondara {
 
 struct SheetCell {
-    std::string text;               // shown when there is no number
-    std::optional<double> number;   // written as a number with `decimals` shown
+    std::string text;              // shown when there is no number
+    std::optional<double> number;  // written as a number with `decimals` shown
     int decimals = 3;
 };
 
 struct SheetTable {
     std::string title;
-    std::vector<std::string> notes;   // under the title
+    std::vector<std::string> notes;  // under the title
     std::vector<std::string> headers;
     std::vector<std::vector<SheetCell>> rows;
     std::vector<std::string> closing;  // after the rows

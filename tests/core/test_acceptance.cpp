@@ -79,8 +79,9 @@ TEST(Acceptance, EachLimitHoldsAtItsValueAndBreaksJustBeyond) {
         {"collar inclination beyond", Hole(2.9f, 92, 99, 0, 0), {F::CollarInclination}},
         {"collar azimuth at its limit", Hole(5, 95, 99, 0, 0), {}},
         {"collar azimuth beyond", Hole(5, 88.9f, 99, 0, 0), {F::CollarAzimuth}},
-        {"several at once, in rule order", Hole(9, 100, 50, -2, 2), {F::LeftRight, F::UpDown, F::Total, F::TooShallow,
-                                                                   F::CollarInclination, F::CollarAzimuth}},
+        {"several at once, in rule order",
+         Hole(9, 100, 50, -2, 2),
+         {F::LeftRight, F::UpDown, F::Total, F::TooShallow, F::CollarInclination, F::CollarAzimuth}},
     };
     for (const Case& c : cases) {
         const HoleVerdict v = JudgeHole(c.hole, c.rules);
@@ -110,7 +111,7 @@ TEST(Acceptance, TheMeasuresAreTheLastStationsAndTheReasonsCarryThem) {
 
 TEST(Acceptance, CollarAzimuthIsTakenTheShortWayAcrossNorth) {
     HoleSurvey h = Hole(5, 0, 99, 0, 0);
-    h.dPos = 3;  // design grid azimuth 1°
+    h.dPos = 3;                    // design grid azimuth 1°
     h.records.front().azi = 0.5f;  // grid 358.5°: 2.5° west of the design
     EXPECT_TRUE(JudgeHole(h, Rules()).pass);
     EXPECT_FLOAT_EQ(float(JudgeHole(h, Rules()).collarAzimuth), -2.5f);

@@ -76,8 +76,8 @@ TEST(Coverage, OneStraightHoleDrainsAStadium) {
 TEST(Coverage, OverlappingHolesCountTheSharedGroundOnce) {
     // Two parallel 50 m holes 6 m apart, R = 5: they share a 4 m strip along their length
     // and, at the two ends together, the lens of two discs 6 m apart.
-    const SeamCoverage c = ComputeCoverage(Site({EastwardHole(0, 0, 5, 10), EastwardHole(0, 6, 5, 10)}),
-                                           DrainageSetup{5, {}});
+    const SeamCoverage c =
+        ComputeCoverage(Site({EastwardHole(0, 0, 5, 10), EastwardHole(0, 6, 5, 10)}), DrainageSetup{5, {}});
     ASSERT_EQ(c.problem, CoverageProblem::None);
     const double shared = 50 * 4 + Lens(5, 6);
     EXPECT_NEAR(c.coveredArea, 2 * Stadium(50, 5) - shared, 2 * Stadium(50, 5) * kRoundEnds);
@@ -170,7 +170,8 @@ TEST(Coverage, VerticesAsTyped) {
     ASSERT_TRUE(v);
     EXPECT_EQ(*v, (std::vector<PlanPoint>{{39512000.125, 3876000.5}, {1, -2}, {300, 4}}));
     EXPECT_TRUE(ParsePlanVertices("")->empty());
-    for (const char* bad : {"1 2", "1,", ",2", "1,2,3", "1;2", "1,2x", "nan,1"}) EXPECT_FALSE(ParsePlanVertices(bad)) << bad;
+    for (const char* bad : {"1 2", "1,", ",2", "1,2,3", "1;2", "1,2x", "nan,1"})
+        EXPECT_FALSE(ParsePlanVertices(bad)) << bad;
 }
 
 }  // namespace
@@ -195,7 +196,8 @@ TEST(Coverage, StratumIntervalsFollowTheSeamRule) {
     using I = StratumInterval;
     EXPECT_EQ(intervals({}), (std::vector<I>{{0, 50, true}}));
     EXPECT_EQ(intervals({{1, kMarkCoal}}), (std::vector<I>{{0, 20, false}, {20, 50, true}}));
-    EXPECT_EQ(intervals({{1, kMarkRock}, {3, kMarkCoal}}), (std::vector<I>{{0, 20, true}, {20, 40, false}, {40, 50, true}}));
+    EXPECT_EQ(intervals({{1, kMarkRock}, {3, kMarkCoal}}),
+              (std::vector<I>{{0, 20, true}, {20, 40, false}, {40, 50, true}}));
     EXPECT_EQ(intervals({{4, kMarkRock}}), (std::vector<I>{{0, 50, true}}));
     EXPECT_TRUE(StratumIntervals(HoleSurvey{}).empty());
 }

@@ -36,14 +36,37 @@ std::string SiteJson() {
             if (hole == 1 && i == 10) sample["i"] = 2;
             if (hole == 1 && i == 20) sample["i"] = 1;
             samples.push_back(sample);
-            doc["probe"].push_back({{"idx", idx}, {"flag", 0}, {"inc", -5 + 4 * std::sin(i * 0.1 + hole)},
-                                    {"azi", 47.5 + 25 * std::sin(i * 0.05)}, {"tmp", 20}, {"GTF", 0}, {"MTF", 0},
-                                    {"DIP", 50}, {"GT", 1}, {"MT", 0.5}, {"volt", 3.6}, {"depth", 0},
-                                    {"time", t + 5}, {"x", 0}, {"y", 0}, {"z", 0}, {"dx", 0}, {"dy", 0}, {"dz", 0}});
+            doc["probe"].push_back({{"idx", idx},
+                                    {"flag", 0},
+                                    {"inc", -5 + 4 * std::sin(i * 0.1 + hole)},
+                                    {"azi", 47.5 + 25 * std::sin(i * 0.05)},
+                                    {"tmp", 20},
+                                    {"GTF", 0},
+                                    {"MTF", 0},
+                                    {"DIP", 50},
+                                    {"GT", 1},
+                                    {"MT", 0.5},
+                                    {"volt", 3.6},
+                                    {"depth", 0},
+                                    {"time", t + 5},
+                                    {"x", 0},
+                                    {"y", 0},
+                                    {"z", 0},
+                                    {"dx", 0},
+                                    {"dy", 0},
+                                    {"dz", 0}});
         }
-        doc["sampler"].push_back({{"name", hole == 0 ? "K1" : "孔2"}, {"pbLen", 3}, {"dDip", -4}, {"dPos", 50},
-                                  {"x0", 2.5}, {"y0", 0}, {"z0", 0}, {"e0", 39512345.678 + 30 * hole},
-                                  {"n0", 3875000.125}, {"d0", -650.25}, {"samples", samples}});
+        doc["sampler"].push_back({{"name", hole == 0 ? "K1" : "孔2"},
+                                  {"pbLen", 3},
+                                  {"dDip", -4},
+                                  {"dPos", 50},
+                                  {"x0", 2.5},
+                                  {"y0", 0},
+                                  {"z0", 0},
+                                  {"e0", 39512345.678 + 30 * hole},
+                                  {"n0", 3875000.125},
+                                  {"d0", -650.25},
+                                  {"samples", samples}});
     }
     return doc.dump();
 }
@@ -140,7 +163,9 @@ TEST(GeologyTables, StationsRebuiltFromTheTablesWithTheSurveysMethodLieWithinAMi
         for (const auto& row : lithology)
             if (row[0] == "孔2") second.push_back(row);
         const HoleSurvey& hole = store.m_holes[1];
-        const auto depthOf = [&](int n) { return hole.records[std::size_t(IndexOfStation(hole.records, n))].depth - 2.5; };
+        const auto depthOf = [&](int n) {
+            return hole.records[std::size_t(IndexOfStation(hole.records, n))].depth - 2.5;
+        };
         ASSERT_EQ(second.size(), 3u);
         EXPECT_EQ(second[0][3], "coal");
         EXPECT_EQ(second[1][3], "rock");

@@ -71,10 +71,8 @@ TEST(SurveyOfficeFile, AnExtensionEndingAfterAGroupMeansDefaultsInsideOneIsDamag
     };
     const Case cases[] = {
         {collars, false, false, false, false},  // as the coordinates' first writer had it
-        {collars + 3, true, false, false, false},
-        {depths, false, true, false, false},
-        {depths + 20, true, false, false, false},
-        {rules, false, true, true, false},
+        {collars + 3, true, false, false, false},        {depths, false, true, false, false},
+        {depths + 20, true, false, false, false},        {rules, false, true, true, false},
         {rules + 8 + 4 + 16, true, false, false, false},  // two of three vertices
     };
     for (const Case& c : cases) {
@@ -138,8 +136,10 @@ TEST(SurveyOfficeFile, JsonImportTakesADesignDepth) {
         R"({"idx":0,"flag":0,"inc":10,"azi":95,"tmp":20,"GTF":0,"MTF":0,"DIP":45,"GT":1,"MT":0.5,"volt":3.6,)"
         R"("depth":0,"time":1709251205,"x":0,"y":0,"z":0,"dx":0,"dy":0,"dz":0})";
     const auto doc = [&](const std::string& depth) {
-        return R"({"gi": 0, "probe": [)" + probe + R"(], "sampler": [{"name":"K1","pbLen":1.5,"dDip":10,"dPos":97,)"
-               R"("x0":0,"y0":0,"z0":0,"e0":0,"n0":0,"d0":0,)" + depth + R"("samples":[{"t":1709251200}]}]})";
+        return R"({"gi": 0, "probe": [)" + probe +
+               R"(], "sampler": [{"name":"K1","pbLen":1.5,"dDip":10,"dPos":97,)"
+               R"("x0":0,"y0":0,"z0":0,"e0":0,"n0":0,"d0":0,)" +
+               depth + R"("samples":[{"t":1709251200}]}]})";
     };
     SurveyStore with, without, negative;
     ASSERT_TRUE(LoadJsonSurvey(with, doc(R"("designDepth": 150.25,)")).ok());

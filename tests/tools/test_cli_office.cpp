@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <nlohmann/json.hpp>
 #include <numbers>
 #include <optional>
-#include <nlohmann/json.hpp>
 
 #include "tests/io/io_fixtures.h"
 
@@ -39,17 +39,41 @@ std::string Site() {
         json samples = json::array();
         for (int i = 0; i < 6; ++i, ++idx) {
             const std::int64_t t = 1709251200 + 100 * idx;
-            probe.push_back({{"idx", idx}, {"flag", 0}, {"inc", 0}, {"azi", hole == 0 ? 90 : 91}, {"tmp", 20},
-                             {"GTF", 0}, {"MTF", 0}, {"DIP", 45}, {"GT", 1}, {"MT", 0.5}, {"volt", 3.6},
-                             {"depth", 0}, {"time", t + 5}, {"x", 0}, {"y", 0}, {"z", 0}, {"dx", 0}, {"dy", 0},
+            probe.push_back({{"idx", idx},
+                             {"flag", 0},
+                             {"inc", 0},
+                             {"azi", hole == 0 ? 90 : 91},
+                             {"tmp", 20},
+                             {"GTF", 0},
+                             {"MTF", 0},
+                             {"DIP", 45},
+                             {"GT", 1},
+                             {"MT", 0.5},
+                             {"volt", 3.6},
+                             {"depth", 0},
+                             {"time", t + 5},
+                             {"x", 0},
+                             {"y", 0},
+                             {"z", 0},
+                             {"dx", 0},
+                             {"dy", 0},
                              {"dz", 0}});
             json sample = {{"t", t}};
             if (hole == 0 && i == 3) sample["i"] = 2;
             samples.push_back(sample);
         }
-        samplers.push_back({{"name", hole == 0 ? "K1" : "K2"}, {"pbLen", 10}, {"dDip", 0}, {"dPos", 90},
-                            {"x0", 0}, {"y0", 0}, {"z0", 0}, {"e0", 1000}, {"n0", 2000 + 20 * hole}, {"d0", 0},
-                            {"designDepth", hole == 0 ? 50 : 80}, {"samples", samples}});
+        samplers.push_back({{"name", hole == 0 ? "K1" : "K2"},
+                            {"pbLen", 10},
+                            {"dDip", 0},
+                            {"dPos", 90},
+                            {"x0", 0},
+                            {"y0", 0},
+                            {"z0", 0},
+                            {"e0", 1000},
+                            {"n0", 2000 + 20 * hole},
+                            {"d0", 0},
+                            {"designDepth", hole == 0 ? 50 : 80},
+                            {"samples", samples}});
     }
     return json{{"gi", 0}, {"probe", probe}, {"sampler", samplers}}.dump();
 }
@@ -76,8 +100,8 @@ TEST(CliOffice, AcceptPrintsEachHolesVerdictReasonsAndMeasures) {
     EXPECT_NEAR(k2["endLeftRight"].get<double>(), 50 * std::sin(std::numbers::pi / 180), 1e-3);
     EXPECT_NEAR(k2["endTotal"].get<double>(),
                 std::hypot(k2["endLeftRight"].get<double>(), k2["endUpDown"].get<double>()), 1e-12);
-    for (const char* key : {"name", "verdict", "reasons", "endLeftRight", "endUpDown", "endTotal", "depth",
-                            "designDepth"}) {
+    for (const char* key :
+         {"name", "verdict", "reasons", "endLeftRight", "endUpDown", "endTotal", "depth", "designDepth"}) {
         EXPECT_TRUE(k2.contains(key)) << key;
     }
     EXPECT_EQ(k2.size(), 8u);
@@ -137,7 +161,8 @@ std::vector<Word> PdfWords(const test::TempDir& dir, const std::string& pdf) {
         };
         const std::size_t open = html.find('>', at) + 1;
         int page = 0;
-        for (std::size_t p = html.find("<page "); p != std::string::npos && p < at; p = html.find("<page ", p + 1)) ++page;
+        for (std::size_t p = html.find("<page "); p != std::string::npos && p < at; p = html.find("<page ", p + 1))
+            ++page;
         words.push_back({html.substr(open, html.find("</word>", open) - open), number("xMin"), number("yMin"), page,
                          number("xMax")});
     }
@@ -179,7 +204,8 @@ TEST(CliOffice, AcceptWritesTheSheetAsPdfAndWorkbook) {
     }
 
     ASSERT_EQ(Cli(dir, "accept s.json --rules rules.json -o sheet.xlsx").status, 0);
-    ASSERT_EQ(std::system(("cd " + dir.path() + " && unzip -p sheet.xlsx xl/sharedStrings.xml > strings.xml").c_str()), 0);
+    ASSERT_EQ(std::system(("cd " + dir.path() + " && unzip -p sheet.xlsx xl/sharedStrings.xml > strings.xml").c_str()),
+              0);
     const std::string strings = test::ReadBytes(dir / "strings.xml");
     for (const char* text : {"钻孔验收单", "K2", "不合格", "合格", "验收人："}) {
         EXPECT_NE(strings.find(text), std::string::npos) << text;

@@ -3,10 +3,10 @@
 
 #include <QApplication>
 #include <cctype>
-#include <memory>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -101,29 +101,43 @@ bool OpenComputed(SurveyStore& store, const std::string& path) {
 
 const char* ReasonKey(AcceptanceFault f) {
     switch (f) {
-        case AcceptanceFault::NotComputed: return "notComputed";
-        case AcceptanceFault::LeftRight: return "leftRight";
-        case AcceptanceFault::UpDown: return "upDown";
-        case AcceptanceFault::Total: return "total";
-        case AcceptanceFault::DesignDepthUnknown: return "designDepthUnknown";
-        case AcceptanceFault::TooShallow: return "depth";
-        case AcceptanceFault::CollarInclination: return "collarInclination";
-        case AcceptanceFault::CollarAzimuth: return "collarAzimuth";
+        case AcceptanceFault::NotComputed:
+            return "notComputed";
+        case AcceptanceFault::LeftRight:
+            return "leftRight";
+        case AcceptanceFault::UpDown:
+            return "upDown";
+        case AcceptanceFault::Total:
+            return "total";
+        case AcceptanceFault::DesignDepthUnknown:
+            return "designDepthUnknown";
+        case AcceptanceFault::TooShallow:
+            return "depth";
+        case AcceptanceFault::CollarInclination:
+            return "collarInclination";
+        case AcceptanceFault::CollarAzimuth:
+            return "collarAzimuth";
     }
     return "";
 }
 
 std::string RulesProblemText(const RulesReading& r, const std::string& path) {
     switch (r.problem) {
-        case RulesProblem::None: return {};
-        case RulesProblem::Unreadable: return path + ": cannot be read";
-        case RulesProblem::NotJson: return path + ": not JSON";
-        case RulesProblem::NotAnObject: return path + ": not a JSON object of limits";
+        case RulesProblem::None:
+            return {};
+        case RulesProblem::Unreadable:
+            return path + ": cannot be read";
+        case RulesProblem::NotJson:
+            return path + ": not JSON";
+        case RulesProblem::NotAnObject:
+            return path + ": not a JSON object of limits";
         case RulesProblem::UnknownKey:
             return path + ": unknown limit \"" + r.key +
                    "\" (maxLeftRight, maxUpDown, maxTotal, minDepthFraction, maxCollarInclination, maxCollarAzimuth)";
-        case RulesProblem::NotANumber: return path + ": \"" + r.key + "\" is not a number";
-        case RulesProblem::OutOfRange: return path + ": \"" + r.key + "\" is out of range";
+        case RulesProblem::NotANumber:
+            return path + ": \"" + r.key + "\" is not a number";
+        case RulesProblem::OutOfRange:
+            return path + ": \"" + r.key + "\" is out of range";
     }
     return {};
 }
@@ -150,7 +164,8 @@ void PrintVerdicts(const std::vector<HoleVerdict>& verdicts) {
                 "reasons");
     for (const HoleVerdict& v : verdicts) {
         std::string reasons;
-        for (const AcceptanceReason& r : v.reasons) reasons += std::string(reasons.empty() ? "" : ",") + ReasonKey(r.fault);
+        for (const AcceptanceReason& r : v.reasons)
+            reasons += std::string(reasons.empty() ? "" : ",") + ReasonKey(r.fault);
         std::printf("%-12s %-7s %9.3f %9.3f %9.3f %9.2f %9.2f  %s\n", Utf16ToUtf8(v.name).c_str(),
                     v.pass ? "pass" : "fail", v.endLeftRight, v.endUpDown, v.endTotal, v.depth, v.designDepth,
                     reasons.c_str());
@@ -231,10 +246,14 @@ std::optional<double> Number(const std::string& text) {
 
 const char* CoverageProblemText(CoverageProblem p) {
     switch (p) {
-        case CoverageProblem::None: return "";
-        case CoverageProblem::RadiusNotPositive: return "the drainage radius must be above 0 (--radius)";
-        case CoverageProblem::AreaTooFewVertices: return "the control area needs three vertices at least (--area)";
-        case CoverageProblem::AreaNotSimple: return "the control area crosses itself or encloses nothing (--area)";
+        case CoverageProblem::None:
+            return "";
+        case CoverageProblem::RadiusNotPositive:
+            return "the drainage radius must be above 0 (--radius)";
+        case CoverageProblem::AreaTooFewVertices:
+            return "the control area needs three vertices at least (--area)";
+        case CoverageProblem::AreaNotSimple:
+            return "the control area crosses itself or encloses nothing (--area)";
     }
     return "";
 }
@@ -262,7 +281,8 @@ void PrintCoverage(const SeamCoverage& c) {
 int Coverage(const std::vector<std::string>& args) {
     const Options o = Parse(args, {"--radius", "--area", "-o"});
     int status = 0;
-    const char* usage = "coverage SURVEY [--radius R] [--area \"E1,N1 E2,N2 ...\"] [--json] [-o PLAN.png|.pdf|.svg|.dxf]";
+    const char* usage =
+        "coverage SURVEY [--radius R] [--area \"E1,N1 E2,N2 ...\"] [--json] [-o PLAN.png|.pdf|.svg|.dxf]";
     if (!Usable(o, usage, status)) return status;
     if (!o.output.empty() && !ExportFormatFor(QString::fromStdString(o.output))) {
         std::fprintf(stderr, "sondara-cli: the plan is written as .png, .pdf, .svg or .dxf\n");
@@ -314,7 +334,9 @@ int Coverage(const std::vector<std::string>& args) {
 std::vector<Command> OfficeCommands() {
     return {
         {"accept", "accept SURVEY [--rules RULES.json] [--json] [-o SHEET.pdf|SHEET.xlsx]",
-         "judges each hole against the acceptance limits (the survey's own, or those of RULES.json); -o writes the sheet", Accept},
+         "judges each hole against the acceptance limits (the survey's own, or those of RULES.json); -o writes the "
+         "sheet",
+         Accept},
         {"coverage", "coverage SURVEY [--radius R] [--area \"E1,N1 E2,N2 ...\"] [--json] [-o PLAN.png|.pdf|.svg|.dxf]",
          "seam coverage of the holes' drainage areas in a control area, and the blind zones left;\n"
          "      -o draws the plan with them (DXF: layers CONTROL-AREA, COVERED, BLIND, BLIND-AREA)",

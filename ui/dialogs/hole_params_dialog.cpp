@@ -1,6 +1,5 @@
 #include "ui/dialogs/hole_params_dialog.h"
 
-#include <algorithm>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,6 +10,7 @@
 
 #include <QComboBox>
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 
@@ -28,7 +28,8 @@ using ui_text::LeadingFloat;
 namespace {
 
 const char* const kHeaders[CWellSetDlg::kColumnCount] = {
-    "序号", "钻孔名称", "钻杆长度(m)", "设计倾角(°)", "设计坐标方位(°)", "X0", "Y0", "Z0", "E0", "N0", "D0", "设计孔深(m)", "收敛角(°)"};
+    "序号", "钻孔名称", "钻杆长度(m)", "设计倾角(°)", "设计坐标方位(°)", "X0", "Y0", "Z0", "E0", "N0", "D0",
+    "设计孔深(m)", "收敛角(°)"};
 constexpr int kWidths[CWellSetDlg::kColumnCount] = {45, 75, 95, 90, 120, 60, 60, 60, 120, 110, 80, 95, 80};
 
 // A cell keeps the exact value it was filled with and the text it showed, so that a

@@ -66,7 +66,9 @@ void AddCoverage(sondara::DxfDrawing& d, const DrillSite& site, double textHeigh
     for (const sondara::BlindZone& zone : site.coverage->blindZones) {
         d.polylines.push_back(ClosedRing("BLIND", zone.shape.outer));
         for (const auto& inner : zone.shape.inner) d.polylines.push_back(ClosedRing("BLIND", inner));
-        d.texts.push_back({"BLIND-AREA", {zone.centroid.east, zone.centroid.north}, textHeight,
+        d.texts.push_back({"BLIND-AREA",
+                           {zone.centroid.east, zone.centroid.north},
+                           textHeight,
                            QString("空白带 %1 m²").arg(zone.area, 0, 'f', 1).toStdString()});
     }
 }

@@ -157,7 +157,8 @@ void CMainFrame::CreateMenus() {
     AddCommand(processing, kTrajectory, "轨迹计算");
     Handle(AddCommand(processing, kAcceptanceSetup, "验收与抽采设置"), &CMainFrame::OnAcceptanceSetup);
     Handle(AddCommand(processing, kGeologyTables, "导出地质建模表格(CSV)..."), &CMainFrame::OnGeologyTables);
-    Handle(AddCommand(processing, kResultsReport, "打印成果报告..."), [this] { OnResultsReportPreview(document_, this); });
+    Handle(AddCommand(processing, kResultsReport, "打印成果报告..."),
+           [this] { OnResultsReportPreview(document_, this); });
 
     QMenu* viewMenu = menuBar()->addMenu("视图(&V)");
     QMenu* bars = viewMenu->addMenu("工具栏和停靠窗口(&T)");

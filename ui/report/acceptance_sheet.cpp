@@ -50,12 +50,18 @@ void TextAt(QPainter& p, int x, int y, const QString& text) {
 
 QString ReasonText(const sondara::AcceptanceReason& r) {
     switch (r.fault) {
-        case AcceptanceFault::NotComputed: return "无轨迹数据";
-        case AcceptanceFault::LeftRight: return QString("左右偏差%1超限%2").arg(Metres(r.measure), Metres(r.limit));
-        case AcceptanceFault::UpDown: return QString("上下偏差%1超限%2").arg(Metres(r.measure), Metres(r.limit));
-        case AcceptanceFault::Total: return QString("总偏差%1超限%2").arg(Metres(r.measure), Metres(r.limit));
-        case AcceptanceFault::DesignDepthUnknown: return "无设计孔深";
-        case AcceptanceFault::TooShallow: return QString("孔深%1不足%2").arg(Metres(r.measure), Metres(r.limit));
+        case AcceptanceFault::NotComputed:
+            return "无轨迹数据";
+        case AcceptanceFault::LeftRight:
+            return QString("左右偏差%1超限%2").arg(Metres(r.measure), Metres(r.limit));
+        case AcceptanceFault::UpDown:
+            return QString("上下偏差%1超限%2").arg(Metres(r.measure), Metres(r.limit));
+        case AcceptanceFault::Total:
+            return QString("总偏差%1超限%2").arg(Metres(r.measure), Metres(r.limit));
+        case AcceptanceFault::DesignDepthUnknown:
+            return "无设计孔深";
+        case AcceptanceFault::TooShallow:
+            return QString("孔深%1不足%2").arg(Metres(r.measure), Metres(r.limit));
         case AcceptanceFault::CollarInclination:
             return QString("开孔倾角偏差%1°超限%2°").arg(r.measure, 0, 'f', 2).arg(r.limit, 0, 'f', 2);
         case AcceptanceFault::CollarAzimuth:
@@ -77,8 +83,8 @@ sondara::SheetTable AcceptanceTable(const std::vector<sondara::HoleVerdict>& ver
                                    .arg(coverage->blindZones.size())
                                    .arg(coverage->blindArea, 0, 'f', 2)));
     }
-    t.headers = {"钻孔名称", "终孔左右偏差(m)", "终孔上下偏差(m)", "终孔总偏差(m)", "孔深(m)", "设计孔深(m)",
-                 "结论", "原因"};
+    t.headers = {"钻孔名称", "终孔左右偏差(m)", "终孔上下偏差(m)", "终孔总偏差(m)", "孔深(m)", "设计孔深(m)", "结论",
+                 "原因"};
     QStringList redrill;
     for (const sondara::HoleVerdict& v : verdicts) {
         QStringList reasons;

@@ -103,7 +103,9 @@ void PaintSitePage(QPainter& p, int W, int H, const SurveyStore& store, int page
     PaintTitle(p, left, right, top, "钻孔测斜成果报告 — 钻场汇总", 1, pages, printTime);
     p.setFont(Font(p, 10));
     TextAt(p, left, top + 320,
-           QString("坐标系：%1    计算方法：%2    钻孔数：%3").arg(SystemText(store), MethodText(store)).arg(store.m_holes.size()));
+           QString("坐标系：%1    计算方法：%2    钻孔数：%3")
+               .arg(SystemText(store), MethodText(store))
+               .arg(store.m_holes.size()));
 
     // The plan on the left half, as the group-plot viewer draws it.
     const DrillSite site = SiteFromSurvey(store);
@@ -168,8 +170,8 @@ struct Column {
 };
 
 const Column kColumns[] = {
-    {"序号", 250},         {"孔深(m)", 800},      {"倾角(°)", 1250},     {"真方位(°)", 1800},
-    {"坐标方位(°)", 2400}, {"左右偏差(m)", 3000}, {"上下偏差(m)", 3600}, {"东坐标(m)", 4450},
+    {"序号", 250},         {"孔深(m)", 800},      {"倾角(°)", 1250},       {"真方位(°)", 1800},
+    {"坐标方位(°)", 2400}, {"左右偏差(m)", 3000}, {"上下偏差(m)", 3600},   {"东坐标(m)", 4450},
     {"北坐标(m)", 5250},   {"标高(m)", 5750},     {"狗腿度(°/30m)", 6100}, {"质量", 6300},
 };
 
@@ -189,10 +191,10 @@ void PaintHolePage(QPainter& p, int W, int H, const SurveyStore& store, const Pa
                     Num(sondara::DesignGridAzimuth(hole), 2),
                     hole.designDepth > 0 ? Num(hole.designDepth, 2) + " m" : QString("—")));
     y += 140;
-    TextAt(p, left, y,
-           QString("磁偏角 %1°    收敛角 %2°    坐标系 %3    计算方法 %4    钻杆长度 %5 m")
-               .arg(Num(hole.gi, 2), Num(hole.convergence, 4), SystemText(store), MethodText(store),
-                    Num(hole.pbLen, 2)));
+    TextAt(
+        p, left, y,
+        QString("磁偏角 %1°    收敛角 %2°    坐标系 %3    计算方法 %4    钻杆长度 %5 m")
+            .arg(Num(hole.gi, 2), Num(hole.convergence, 4), SystemText(store), MethodText(store), Num(hole.pbLen, 2)));
     y += 200;
 
     // The station table.
@@ -221,8 +223,8 @@ void PaintHolePage(QPainter& p, int W, int H, const SurveyStore& store, const Pa
                 for (const sondara::StationQuality& s : holeQuality->stations)
                     if (s.station == ordinal && s.flags != 0) flagged = true;
             }
-            const auto& dogleg = std::size_t(ordinal) < doglegs.size() ? doglegs[std::size_t(ordinal)]
-                                                                       : std::optional<double>();
+            const auto& dogleg =
+                std::size_t(ordinal) < doglegs.size() ? doglegs[std::size_t(ordinal)] : std::optional<double>();
             const QString values[] = {
                 QString::number(ordinal),
                 Num(r.depth, 2),
@@ -248,9 +250,10 @@ void PaintHolePage(QPainter& p, int W, int H, const SurveyStore& store, const Pa
         y += 80;
         p.setFont(Font(p, 9));
         const double total = std::hypot(last->dy, last->dz);
-        QString summary = QString("终孔：孔深 %1 m，左右偏差 %2 m，上下偏差 %3 m，总偏差 %4 m，终孔坐标 E %5  N %6  高程 %7")
-                              .arg(Num(last->depth, 2), Num(last->dy, 3), Num(last->dz, 3), Num(total, 3),
-                                   Num(last->x, 3), Num(last->y, 3), Num(last->z, 3));
+        QString summary =
+            QString("终孔：孔深 %1 m，左右偏差 %2 m，上下偏差 %3 m，总偏差 %4 m，终孔坐标 E %5  N %6  高程 %7")
+                .arg(Num(last->depth, 2), Num(last->dy, 3), Num(last->dz, 3), Num(total, 3), Num(last->x, 3),
+                     Num(last->y, 3), Num(last->z, 3));
         TextAt(p, left, y, summary);
         if (!store.m_settings.acceptance.Empty()) {
             const sondara::HoleVerdict v = sondara::JudgeHole(hole, store.m_settings.acceptance);

@@ -48,12 +48,8 @@ TEST(AcceptanceDialog, WhatDoesNotReadIsRefusedAndNothingIsWritten) {
         const char* area;
     };
     const Case cases[] = {
-        {Dlg::kTotal, "-1", ""},
-        {Dlg::kDepthPercent, "120", ""},
-        {Dlg::kLeftRight, "1,5", ""},
-        {Dlg::kLimitCount, "0", ""},
-        {Dlg::kLimitCount, "5", "1,1\n2,2"},
-        {Dlg::kLimitCount, "5", "1 1\n2,2\n3,3"},
+        {Dlg::kTotal, "-1", ""},     {Dlg::kDepthPercent, "120", ""},     {Dlg::kLeftRight, "1,5", ""},
+        {Dlg::kLimitCount, "0", ""}, {Dlg::kLimitCount, "5", "1,1\n2,2"}, {Dlg::kLimitCount, "5", "1 1\n2,2\n3,3"},
     };
     for (const Case& c : cases) {
         SurveyStore store;

@@ -71,7 +71,8 @@ TEST_F(MainFrameTest, Menus_HaveEveryItemAndShortcut) {
     EXPECT_EQ(items["通信端口设置"], QStringList({"选择通信端口", "连接"}));
     EXPECT_EQ(items["探管"], QStringList({"连接测试", "时钟校准", "读取历史数据", "实时数据输出", "清空探管数据"}));
     EXPECT_EQ(items["同步器"], QStringList({"连接测试", "时钟校准", "读取历史数据", "清空历史数据"}));
-    EXPECT_EQ(items["数据处理"], QStringList({"钻孔参数输入", "轨迹计算", "验收与抽采设置", "导出地质建模表格(CSV)...", "打印成果报告..."}));
+    EXPECT_EQ(items["数据处理"], QStringList({"钻孔参数输入", "轨迹计算", "验收与抽采设置", "导出地质建模表格(CSV)...",
+                                              "打印成果报告..."}));
     EXPECT_EQ(items["视图(&V)"], QStringList({"工具栏和停靠窗口(&T)", "状态栏(&S)", "显示全部数据", "显示采样数据"}));
     EXPECT_EQ(items["帮助(&H)"], QStringList({"关于 Sondara(&A)..."}));
     EXPECT_EQ(Command(kSyncDownload).statusTip(), "读取同步器数据");
@@ -445,7 +446,6 @@ TEST_F(MainFrameTest, TrajectoryCommand_OpensPlotWindowAndWritesExchangeFile) {
     ::setenv("PATH", path.constData(), 1);
 }
 
-
 // The geology tables go into the folder of the file chosen, as the command line writes them.
 TEST_F(MainFrameTest, GeologyTables_WrittenIntoTheChosenFolder) {
     document.store() = TwoHoleSurvey();
@@ -464,4 +464,3 @@ TEST_F(MainFrameTest, GeologyTables_WrittenIntoTheChosenFolder) {
     }
     EXPECT_NE(expected.survey.find('\n'), expected.survey.rfind('\n')) << "rows beyond the header";
 }
-
