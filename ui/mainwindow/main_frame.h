@@ -95,6 +95,7 @@ public slots:
     void OnHoleParams();
     void OnAcceptanceSetup();
     void OnGeologyTables();
+    void OnAcceptanceSheet();
     void OnAbout();
     void PortScan();
     void OnChoosePort();

@@ -71,7 +71,7 @@ TEST_F(MainFrameTest, Menus_HaveEveryItemAndShortcut) {
     EXPECT_EQ(items["通信端口设置"], QStringList({"选择通信端口", "连接"}));
     EXPECT_EQ(items["探管"], QStringList({"连接测试", "时钟校准", "读取历史数据", "实时数据输出", "清空探管数据"}));
     EXPECT_EQ(items["同步器"], QStringList({"连接测试", "时钟校准", "读取历史数据", "清空历史数据"}));
-    EXPECT_EQ(items["数据处理"], QStringList({"钻孔参数输入", "轨迹计算", "验收与抽采设置", "导出地质建模表格(CSV)...",
+    EXPECT_EQ(items["数据处理"], QStringList({"钻孔参数输入", "轨迹计算", "验收与抽采设置", "导出验收单...", "导出地质建模表格(CSV)...",
                                               "打印成果报告..."}));
     EXPECT_EQ(items["视图(&V)"], QStringList({"工具栏和停靠窗口(&T)", "状态栏(&S)", "显示全部数据", "显示采样数据"}));
     EXPECT_EQ(items["帮助(&H)"], QStringList({"关于 Sondara(&A)..."}));
@@ -463,4 +463,19 @@ TEST_F(MainFrameTest, GeologyTables_WrittenIntoTheChosenFolder) {
         EXPECT_EQ(f.readAll().toStdString(), text) << name;
     }
     EXPECT_NE(expected.survey.find('\n'), expected.survey.rfind('\n')) << "rows beyond the header";
+}
+
+// The acceptance sheet goes where the file dialog says, as a workbook or a PDF by its name.
+TEST_F(MainFrameTest, AcceptanceSheet_WrittenByTheNameChosen) {
+    document.store() = TwoHoleSurvey();
+    document.store().m_holeParams = {HoleParams{u"K1", 1.5f}, HoleParams{u"K2", 1.5f}};
+    document.store().m_settings.acceptance.maxLeftRight = 0.5;
+    Recompute(document.store(), SurveyChange::ParamsSaved);
+    for (const char* name : {"sheet.xlsx", "sheet.pdf"}) {
+        files.Answer({Path(name)});
+        Command(kAcceptanceSheet).trigger();
+        QFile f(Path(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(f.read(4), QByteArray(QString(name).endsWith("xlsx") ? "PK\x03\x04" : "%PDF")) << name;
+    }
 }
