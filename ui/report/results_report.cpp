@@ -271,18 +271,26 @@ int ResultsPageCount(const SurveyStore& store) {
     return pages;
 }
 
-void PaintResultsPage(QPainter& p, int W, int H, const SurveyStore& store, int page, const QString& printTime) {
+namespace {
+
+// One page, with the quality checks run once for every page printed.
+void PaintPage(QPainter& p, int W, int H, const SurveyStore& store, int page, const QString& printTime,
+               const sondara::QualityReport& quality) {
     const int pages = ResultsPageCount(store);
     p.save();
     p.setPen(Qt::black);
     const PageRef ref = Locate(store, page);
-    if (ref.hole < 0) {
+    if (ref.hole < 0)
         PaintSitePage(p, W, H, store, pages, printTime);
-    } else {
-        const sondara::QualityReport quality = sondara::CheckSurveyQuality(store);
+    else
         PaintHolePage(p, W, H, store, ref, page, pages, printTime, quality);
-    }
     p.restore();
+}
+
+}  // namespace
+
+void PaintResultsPage(QPainter& p, int W, int H, const SurveyStore& store, int page, const QString& printTime) {
+    PaintPage(p, W, H, store, page, printTime, sondara::CheckSurveyQuality(store));
 }
 
 bool PrintResultsReport(QPrinter& printer, const SurveyStore& store) {
@@ -297,9 +305,10 @@ bool PrintResultsReport(QPrinter& printer, const SurveyStore& store) {
     const QSize paper = ReportPaperSize(printer);
     const QString printTime = ReportPrintTime();
     ReportUnitsOnDevice(painter, printer);
+    const sondara::QualityReport quality = sondara::CheckSurveyQuality(store);
     for (int n = from; n <= to; ++n) {
         if (n > from) printer.newPage();
-        PaintResultsPage(painter, paper.width(), paper.height(), store, n, printTime);
+        PaintPage(painter, paper.width(), paper.height(), store, n, printTime, quality);
     }
     return painter.end();
 }
