@@ -237,6 +237,11 @@ HoleParams ParamsFrom(const json& e, const json& gi, double giValue, const Where
     p.n0 = coordinate("n0");
     p.d0 = coordinate("d0");
     p.gi = NarrowToFloat32(giValue, gi, Where{kTop, "gi"});
+    // The design depth is optional: a survey from before it was kept has none.
+    if (const auto depth = e.find("designDepth"); depth != e.end() && !depth->is_null()) {
+        p.designDepth = ToFloat64(*depth, Where{where.at, "designDepth"});
+        if (!(p.designDepth >= 0)) Fail("a design depth is never negative", Where{where.at, "designDepth"});
+    }
     const json& name = Member(e, "name", where);
     if (!name.is_string()) FailType("string", name, Where{where.at, "name"});
     p.name = Utf8ToUtf16(name.get_ref<const std::string&>());

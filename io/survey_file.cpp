@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <system_error>
 
@@ -105,6 +107,27 @@ void AppendCollars(std::string& bytes, const HoleParams& p) {
     Append(bytes, p.d0);
 }
 
+// The acceptance limits in their order in the file; a set bit of the mask says the
+// limit is given.
+std::array<std::optional<double> AcceptanceRules::*, 6> RuleFields() {
+    return {&AcceptanceRules::maxLeftRight,
+            &AcceptanceRules::maxUpDown,
+            &AcceptanceRules::maxTotal,
+            &AcceptanceRules::minDepthFraction,
+            &AcceptanceRules::maxCollarInclination,
+            &AcceptanceRules::maxCollarAzimuth};
+}
+
+void AppendRules(std::string& bytes, const AcceptanceRules& rules) {
+    std::uint32_t mask = 0;
+    const auto fields = RuleFields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (rules.*fields[i]) mask |= 1u << i;
+    }
+    Append(bytes, mask);
+    for (const auto field : fields) Append(bytes, (rules.*field).value_or(0.0));
+}
+
 // What the fixed layout cannot hold: the survey's settings and the collars whole.
 std::string ExtensionPayload(const SurveyStore& s) {
     std::string payload;
@@ -114,6 +137,19 @@ std::string ExtensionPayload(const SurveyStore& s) {
     for (const HoleParams& p : s.m_holeParams) AppendCollars(payload, p);
     Append(payload, static_cast<std::uint32_t>(s.m_holes.size()));
     for (const HoleSurvey& h : s.m_holes) AppendCollars(payload, h.params());
+    // Added later, each group after the ones before it: the design depths, the
+    // acceptance limits, the drainage radius and control area.
+    Append(payload, static_cast<std::uint32_t>(s.m_holeParams.size()));
+    for (const HoleParams& p : s.m_holeParams) Append(payload, p.designDepth);
+    Append(payload, static_cast<std::uint32_t>(s.m_holes.size()));
+    for (const HoleSurvey& h : s.m_holes) Append(payload, h.designDepth);
+    AppendRules(payload, s.m_settings.acceptance);
+    Append(payload, s.m_settings.drainage.radius);
+    Append(payload, static_cast<std::uint32_t>(s.m_settings.drainage.controlArea.size()));
+    for (const PlanPoint& p : s.m_settings.drainage.controlArea) {
+        Append(payload, p.east);
+        Append(payload, p.north);
+    }
     return payload;
 }
 
@@ -415,21 +451,63 @@ public:
         return true;
     }
 
+    // One double per entry, after a count that must match the entries.
+    template <class Entry>
+    bool TakeEach(std::vector<Entry>& entries, double HoleParams::*field) {
+        std::uint32_t n = 0;
+        if (!Take(n) || n != entries.size() || bytes_.size() / 8 < n) return false;
+        for (Entry& e : entries) Take(static_cast<HoleParams&>(e).*field);
+        return true;
+    }
+    std::size_t left() const { return bytes_.size(); }
+
 private:
     std::string_view bytes_;
 };
 
+bool TakeRules(PayloadReader& in, AcceptanceRules& rules) {
+    std::uint32_t mask = 0;
+    if (!in.Take(mask)) return false;
+    const auto fields = RuleFields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        double value = 0;
+        if (!in.Take(value)) return false;
+        if ((mask & (1u << i)) != 0) rules.*fields[i] = value;
+    }
+    return true;
+}
+
+bool TakeDrainage(PayloadReader& in, DrainageSetup& drainage) {
+    std::uint32_t n = 0;
+    if (!in.Take(drainage.radius) || !in.Take(n) || in.left() / 16 < n) return false;
+    drainage.controlArea.resize(n);
+    for (PlanPoint& p : drainage.controlArea) {
+        in.Take(p.east);
+        in.Take(p.north);
+    }
+    return true;
+}
+
 // The extension's payload; what follows the fields this reader knows is for later
-// versions and is passed over.
+// versions and is passed over. A payload that ends after a group of fields, as an
+// older writer's does, leaves the later groups at their defaults; one that ends inside
+// a group is damaged.
 bool ParseExtension(std::string_view payload, SurveyImage& image) {
     PayloadReader in(payload);
     std::int32_t epsg = 0, method = 0;
     if (!in.Take(epsg) || !in.Take(method) || epsg < 0) return false;
     if (method != int(TrajectoryMethod::MeanAngle) && method != int(TrajectoryMethod::MinimumCurvature)) return false;
     if (!in.TakeCollars(image.holeParams) || !in.TakeCollars(image.holes)) return false;
-    image.settings = {CoordinateSystem{epsg}, TrajectoryMethod(method)};
+    image.settings.coordinateSystem = CoordinateSystem{epsg};
+    image.settings.method = TrajectoryMethod(method);
     image.exactCollars = true;
-    return true;
+    if (in.left() == 0) return true;
+    if (!in.TakeEach(image.holeParams, &HoleParams::designDepth) || !in.TakeEach(image.holes, &HoleParams::designDepth))
+        return false;
+    if (in.left() == 0) return true;
+    if (!TakeRules(in, image.settings.acceptance)) return false;
+    if (in.left() == 0) return true;
+    return TakeDrainage(in, image.settings.drainage);
 }
 
 // After the last hole block a Sondara file may hold its extension: the magic, a byte

@@ -10,7 +10,7 @@ packages=(
   libqt6svg6 qt6-svg-dev
   libgl-dev
   nlohmann-json3-dev libxlsxwriter-dev zlib1g-dev libdxflib-dev
-  libproj-dev proj-data
+  libproj-dev proj-data libgeos-dev
   qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-openpyxl python3-ezdxf poppler-utils

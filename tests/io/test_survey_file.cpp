@@ -39,8 +39,10 @@ std::string FixedLayoutOf(const std::string& bytes) { return bytes.substr(0, byt
 TEST(SurveyFile, EmptyStore_IsMagicAndFourZeroCountsThenTheExtension) {
     const std::string bytes = SurveyFileBytes(SurveyStore{});
     EXPECT_EQ(FixedLayoutOf(bytes), std::string("QRVTMWLN") + std::string(16, '\0'));
-    // "SNDRXT01", 16 bytes follow: local grid, mean angle, no parameter and no hole collars.
-    EXPECT_EQ(bytes.substr(24), std::string("SNDRXT01\x10\0\0\0", 12) + std::string(16, '\0'));
+    // "SNDRXT01", 88 bytes follow: local grid, mean angle, no parameter and no hole
+    // collars, no design depths, a mask without limits and six unused limits, no
+    // drainage radius and no control area vertices.
+    EXPECT_EQ(bytes.substr(24), std::string("SNDRXT01\x58\0\0\0", 12) + std::string(88, '\0'));
 }
 
 TEST(SurveyFile, OneOfEach_Is448BytesInTheFileOrder) {

@@ -11,6 +11,7 @@
 #include "commands.h"
 #include "core/records.h"
 #include "core/stations.h"
+#include "core/survey_pipeline.h"
 #include "io/open_any.h"
 #include "ui/common/file_messages.h"
 #include "ui/common/fonts.h"
@@ -19,6 +20,7 @@
 #include "ui/plots/deviation_chart.h"
 #include "ui/plots/trajectory_plot.h"
 #include "ui/report/report.h"
+#include "ui/report/results_report.h"
 
 namespace sondara::cli {
 namespace {
@@ -139,8 +141,11 @@ int RunPlot(const std::vector<std::string>& args) {
 int RunReport(const std::vector<std::string>& args) {
     std::string input, output;
     int dpi = kReportUnitsPerInch;
+    bool results = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-o" && i + 1 < args.size()) {
+        if (args[i] == "--results") {
+            results = true;
+        } else if (args[i] == "-o" && i + 1 < args.size()) {
             output = args[++i];
         } else if (args[i] == "--resolution" && i + 1 < args.size()) {
             const auto n = ParseInt(args[++i]);
@@ -158,6 +163,12 @@ int RunReport(const std::vector<std::string>& args) {
     const auto app = StartQt();
     SurveyStore store;
     if (!Load(store, input)) return Fail("report", "cannot read " + input);
+    if (results) {
+        Recompute(store, SurveyChange::TrajectoryCommand);
+        if (!WriteResultsReportPdf(QString::fromStdString(output), store, dpi))
+            return Fail("report", "cannot write " + output);
+        return 0;
+    }
     if (!WriteReportPdf(QString::fromStdString(output), store, dpi)) return Fail("report", "cannot write " + output);
     return 0;
 }
@@ -168,8 +179,10 @@ std::vector<Command> DrawingCommands() {
     return {
         {"plot", "plot IN.bhx --hole N --mode deviation|3d [--size 800x800] -o OUT.png",
          "draws hole N (counted from 0) as the plot window does: deviation charts or the 3D drawing", RunPlot},
-        {"report", "report IN.bhx [--resolution DPI] -o OUT.pdf",
-         "prints the survey report to a PDF (A4, 600 dpi unless given; the same page at any resolution)", RunReport},
+        {"report", "report IN.bhx [--results] [--resolution DPI] -o OUT.pdf",
+         "prints the survey report to a PDF (A4, 600 dpi unless given; the same page at any resolution);\n"
+         "      --results prints the results report instead (site page, then each hole's computed stations)",
+         RunReport},
     };
 }
 

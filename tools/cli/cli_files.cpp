@@ -16,6 +16,7 @@
 #include "core/grid_convergence.h"
 #include "core/survey_pipeline.h"
 #include "core/text.h"
+#include "io/geology_tables.h"
 #include "io/group_plot_file.h"
 #include "io/json_import.h"
 #include "io/open_any.h"
@@ -111,12 +112,26 @@ int Open(const std::vector<std::string>& args) {
 }
 
 int Export(const std::vector<std::string>& args) {
-    const Arguments a = Parse(args);
+    // --csv: the drillhole tables for geology software into the folder after -o.
+    std::vector<std::string> rest;
+    bool csv = false;
+    for (const std::string& arg : args) {
+        if (arg == "--csv")
+            csv = true;
+        else
+            rest.push_back(arg);
+    }
+    const Arguments a = Parse(rest);
     int status = 0;
-    if (!Usable(a, "export IN.bhx -o OUT.xlsx", Output::Required, false, status)) return status;
+    if (!Usable(a, "export IN.bhx -o OUT.xlsx | export IN.bhx -o FOLDER --csv", Output::Required, false, status))
+        return status;
     SurveyStore store;
     if (!ShowFileResult(OpenAnySurvey(store, a.inputs))) return 1;
-    return Save(store, a.output);
+    if (!csv) return Save(store, a.output);
+    Recompute(store, SurveyChange::TrajectoryCommand);
+    if (WriteGeologyTables(store, a.output)) return 0;
+    std::fprintf(stderr, "sondara-cli: cannot write the tables into %s\n", a.output.c_str());
+    return 1;
 }
 
 int GroupPlot(const std::vector<std::string>& args) {
@@ -352,9 +367,10 @@ std::vector<Command> FileCommands() {
          "opens survey data files as \"打开\" does, merging several in order, then saves the result\n"
          "      (a damaged or unreadable input fails the command and nothing is written)",
          Open},
-        {"export", "export IN.bhx -o OUT.xlsx",
+        {"export", "export IN.bhx -o OUT.xlsx | export IN.bhx -o FOLDER --csv",
          "saves under an Excel name as Save does: one worksheet per named hole, then \"初始参数\"\n"
-         "      (an .xls name also gets an .xlsx workbook)",
+         "      (an .xls name also gets an .xlsx workbook); with --csv, the drillhole tables for geology\n"
+         "      software (collar.csv, survey.csv, lithology.csv) into FOLDER",
          Export},
         {"gpv", "gpv IN.bhx [-o OUT.txt]",
          "as \"轨迹计算\": runs the depth and trajectory passes, then writes the group-plot exchange file\n"

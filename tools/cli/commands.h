@@ -19,5 +19,6 @@ std::vector<Command> FileCommands();     // cli_files.cpp
 std::vector<Command> DeviceCommands();   // cli_device.cpp
 std::vector<Command> DrawingCommands();  // cli_drawing.cpp
 std::vector<Command> QualityCommands();  // cli_quality.cpp
+std::vector<Command> OfficeCommands();   // cli_office.cpp
 
 }  // namespace sondara::cli

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -33,9 +34,9 @@ using ui_text::LeadingFloat;
 namespace {
 
 const char* const kHeaders[CWellSetDlg::kColumnCount] = {
-    "序号", "钻孔名称", "钻杆长度(m)", "设计倾角(°)", "设计坐标方位(°)", "X0", "Y0",
-    "Z0",   "E0",       "N0",          "D0",          "收敛角(°)"};
-constexpr int kWidths[CWellSetDlg::kColumnCount] = {45, 75, 95, 90, 120, 60, 60, 60, 120, 110, 80, 80};
+    "序号", "钻孔名称", "钻杆长度(m)", "设计倾角(°)", "设计坐标方位(°)", "X0", "Y0", "Z0", "E0", "N0", "D0",
+    "设计孔深(m)", "收敛角(°)"};
+constexpr int kWidths[CWellSetDlg::kColumnCount] = {45, 75, 95, 90, 120, 60, 60, 60, 120, 110, 80, 95, 80};
 
 // The size the user last gave the dialog, kept between runs.
 const char kSizeKey[] = "parameterEditor/size";
@@ -66,10 +67,19 @@ struct RowContent {
 };
 
 RowContent RowOf(const sondara::HoleParams& p) {
-    const double numbers[] = {p.pbLen, p.dDip, sondara::DesignGridAzimuth(p), p.x0, p.y0, p.z0, p.e0, p.n0, p.d0};
-    RowContent row{{QString::fromStdU16String(p.name), ShownText(p.pbLen), ShownText(p.dDip),
-                    ShownText(sondara::DesignGridAzimuth(p)), ShownText(p.x0), ShownText(p.y0), ShownText(p.z0),
-                    ShownText(p.e0), ShownText(p.n0), ShownText(p.d0)},
+    const double numbers[] = {p.pbLen, p.dDip, sondara::DesignGridAzimuth(p), p.x0, p.y0, p.z0, p.e0, p.n0, p.d0,
+                              p.designDepth};
+    RowContent row{{QString::fromStdU16String(p.name),
+                    ShownText(p.pbLen),
+                    ShownText(p.dDip),
+                    ShownText(sondara::DesignGridAzimuth(p)),
+                    ShownText(p.x0),
+                    ShownText(p.y0),
+                    ShownText(p.z0),
+                    ShownText(p.e0),
+                    ShownText(p.n0),
+                    ShownText(p.d0),
+                    ShownText(p.designDepth)},
                    {std::begin(numbers), std::end(numbers)}};
     return row;
 }
@@ -135,6 +145,7 @@ const ValueRange* RangeOf(int column) {
     static const ValueRange kAzimuth{0, 360, true};
     static const ValueRange kHoleFrame{-sondara::kMaxLength, sondara::kMaxLength, true};
     static const ValueRange kCoordinate{-sondara::kMaxCoordinate, sondara::kMaxCoordinate, true};
+    static const ValueRange kDepth{0, sondara::kMaxLength, true};
     switch (column) {
         case CWellSetDlg::kRodLength:
             return &kRodLength;
@@ -150,6 +161,8 @@ const ValueRange* RangeOf(int column) {
         case CWellSetDlg::kN0:
         case CWellSetDlg::kD0:
             return &kCoordinate;
+        case CWellSetDlg::kDesignDepth:
+            return &kDepth;
         default:
             return nullptr;
     }
@@ -525,7 +538,7 @@ void CWellSetDlg::InsertRow(int row, const QStringList& texts) {
 void CWellSetDlg::InsertRow(int row, const sondara::HoleParams& p) {
     const RowContent content = RowOf(p);
     InsertRow(row, content.texts);
-    for (int c = kRodLength; c <= kD0; ++c) {
+    for (int c = kRodLength; c <= kDesignDepth; ++c) {
         QTableWidgetItem* item = grid_->item(row, c);
         item->setData(kExactRole, content.numbers[std::size_t(c - kRodLength)]);
         item->setData(kShownRole, item->text());
@@ -554,7 +567,7 @@ void CWellSetDlg::AddRow() {
     modified_ = true;
     const int at = selected_ == -1 ? grid_->rowCount() : selected_;
     filling_ = true;
-    InsertRow(at, {"", "1.5", "0", "0", "0", "0", "0", "0", "0", "0"});
+    InsertRow(at, {"", "1.5", "0", "0", "0", "0", "0", "0", "0", "0", "0"});
     filling_ = false;
     RenumberFrom(at);
     CheckCells();
@@ -630,7 +643,7 @@ bool CWellSetDlg::ValidateRow(int row) {
             return false;
         }
     }
-    for (int c = kRodLength; c <= kD0; ++c) {
+    for (int c = kRodLength; c <= kDesignDepth; ++c) {
         if (const QString problem = RangeProblem(row, c, CellText(row, c)); !problem.isEmpty()) {
             ParamsError(problem.toUtf8().constData());
             return false;
@@ -684,6 +697,7 @@ bool CWellSetDlg::SaveParams() {
         p.e0 = CellNumber(r, kE0);
         p.n0 = CellNumber(r, kN0);
         p.d0 = CellNumber(r, kD0);
+        p.designDepth = std::max(0.0, CellNumber(r, kDesignDepth));
         const QTableWidgetItem* design = grid_->item(r, kDesignAzi);
         const bool designKept = declinationKept && design->data(kShownRole).toString() == design->text();
         p.dPos = designKept ? float(design->data(kStoredAzimuthRole).toDouble())

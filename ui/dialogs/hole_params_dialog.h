@@ -53,6 +53,7 @@ public:
         kE0,
         kN0,
         kD0,
+        kDesignDepth,  // the depth the hole is to reach, for its acceptance
         kConvergence,  // shown, not typed: the grid convergence at the row's collar
         kColumnCount
     };

@@ -54,6 +54,14 @@ DrillSite SiteFromSurvey(const sondara::SurveyStore& store) {
         if (!hole.stations.empty()) hole.design = DesignOf(h, hole.stations.back().depth);
         site.holes.push_back(std::move(hole));
     }
+    const sondara::DrainageSetup& drainage = store.m_settings.drainage;
+    if (drainage.radius > 0) {
+        sondara::SeamCoverage coverage = sondara::ComputeCoverage(store, drainage);
+        if (coverage.problem == sondara::CoverageProblem::None) {
+            site.controlArea = drainage.controlArea;
+            site.coverage = std::move(coverage);
+        }
+    }
     return site;
 }
 

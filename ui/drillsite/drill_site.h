@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/coverage.h"
 #include "core/records.h"
 #include "io/group_plot_reader.h"
 
@@ -42,6 +43,10 @@ struct SiteHole {
 struct DrillSite {
     std::vector<SiteHole> holes;
     QString source;  // the file it came from, for the window
+    // The seam coverage of the holes, when the survey has a drainage radius: the
+    // control area, the covered area inside it and the blind zones left.
+    std::vector<sondara::PlanPoint> controlArea;
+    std::optional<sondara::SeamCoverage> coverage;
 };
 
 DrillSite SiteFromExchange(const std::vector<sondara::GroupPlotHole>& holes);
@@ -49,6 +54,7 @@ DrillSite SiteFromExchange(const std::vector<sondara::GroupPlotHole>& holes);
 // Every hole of the store with a name. A hole with parameters gets its start point
 // and its design line, `depth` of the last station long, along the design true
 // azimuth (the stored design azimuth less the declination) and inclination.
+// With a drainage radius in the survey's settings the site gets its coverage.
 DrillSite SiteFromSurvey(const sondara::SurveyStore& store);
 
 // The colour of hole `index`: twelve well-separated colours, repeated.

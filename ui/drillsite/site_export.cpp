@@ -41,6 +41,40 @@ QString SiteDxfLayer(int index, const QString& name) {
     return ascii == "0" ? base : base + "-" + QString::fromStdString(ascii);
 }
 
+namespace {
+
+// A ring as a closed polyline: the first point again at the end.
+sondara::DxfPolyline ClosedRing(const char* layer, const std::vector<sondara::PlanPoint>& ring) {
+    sondara::DxfPolyline line{layer, {}};
+    for (const sondara::PlanPoint& p : ring) line.points.push_back({p.east, p.north});
+    if (!ring.empty()) line.points.push_back({ring.front().east, ring.front().north});
+    return line;
+}
+
+// The plan's coverage layers: the control area, the covered area's and the blind
+// zones' outlines (holes in them too), and each blind zone's area at its centroid.
+void AddCoverage(sondara::DxfDrawing& d, const DrillSite& site, double textHeight) {
+    d.layers.push_back({"CONTROL-AREA", 30});
+    d.layers.push_back({"COVERED", 3});
+    d.layers.push_back({"BLIND", 1});
+    d.layers.push_back({"BLIND-AREA", 1});
+    if (!site.controlArea.empty()) d.polylines.push_back(ClosedRing("CONTROL-AREA", site.controlArea));
+    for (const sondara::PlanPolygon& covered : site.coverage->covered) {
+        d.polylines.push_back(ClosedRing("COVERED", covered.outer));
+        for (const auto& inner : covered.inner) d.polylines.push_back(ClosedRing("COVERED", inner));
+    }
+    for (const sondara::BlindZone& zone : site.coverage->blindZones) {
+        d.polylines.push_back(ClosedRing("BLIND", zone.shape.outer));
+        for (const auto& inner : zone.shape.inner) d.polylines.push_back(ClosedRing("BLIND", inner));
+        d.texts.push_back({"BLIND-AREA",
+                           {zone.centroid.east, zone.centroid.north},
+                           textHeight,
+                           QString("空白带 %1 m²").arg(zone.area, 0, 'f', 1).toStdString()});
+    }
+}
+
+}  // namespace
+
 sondara::DxfDrawing SiteDxf(const DrillSite& site, SiteViewKind kind, double sectionAzimuth) {
     const SectionFrame frame = SectionFor(site, sectionAzimuth);
     const auto toDxf = [&](const SitePoint& p) -> sondara::DxfPoint {
@@ -81,6 +115,7 @@ sondara::DxfDrawing SiteDxf(const DrillSite& site, SiteViewKind kind, double sec
         if (const SiteStation* end = hole.End(); end && finite(toDxf(end->at)))
             d.circles.push_back({"END", toDxf(end->at), marker});
     }
+    if (kind == SiteViewKind::Plan && site.coverage) AddCoverage(d, site, textHeight);
     return d;
 }
 

@@ -23,7 +23,9 @@ QString SiteDxfLayer(int index, const QString& name);
 // The plan (x east, y north) or the section (x along the section from the mean
 // collar, y elevation): a layer per hole with its trace through every station,
 // the layer "DESIGN" with the design lines, "COLLAR" and "END" with circle markers,
-// and "NAME" with each hole's name at its collar.
+// and "NAME" with each hole's name at its collar. A plan with coverage adds
+// "CONTROL-AREA", "COVERED" and "BLIND" with their outlines and "BLIND-AREA" with each
+// blind zone's area at its centroid.
 sondara::DxfDrawing SiteDxf(const DrillSite& site, SiteViewKind kind, double sectionAzimuth);
 
 // Pictures from 100 to 20 000 pixels each way.

@@ -87,7 +87,27 @@ void ForEachDrawnPoint(const DrillSite& site, F f) {
 Extent PlanExtent(const DrillSite& site) {
     Extent e;
     ForEachDrawnPoint(site, [&](const SitePoint& p) { e.Add(p.x, p.y); });
+    for (const sondara::PlanPoint& p : site.controlArea) e.Add(p.east, p.north);
     return e;
+}
+
+QPolygonF PlanRingOnScreen(const std::vector<sondara::PlanPoint>& ring, const Fit& fit) {
+    QPolygonF screen;
+    screen.reserve(qsizetype(ring.size()));
+    for (const sondara::PlanPoint& p : ring) screen << fit.ToScreen(p.east, p.north);
+    return screen;
+}
+
+QPainterPath PlanPolygonPath(const sondara::PlanPolygon& polygon, const Fit& fit) {
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    path.addPolygon(PlanRingOnScreen(polygon.outer, fit));
+    path.closeSubpath();
+    for (const auto& inner : polygon.inner) {
+        path.addPolygon(PlanRingOnScreen(inner, fit));
+        path.closeSubpath();
+    }
+    return path;
 }
 
 double SectionFrame::Along(const SitePoint& p) const {

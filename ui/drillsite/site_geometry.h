@@ -3,6 +3,7 @@
 // steps, the section frame, the 3D camera, picking a hole near a point, and the
 // hole table's figures (length, end deviation, spacing of neighbouring ends).
 
+#include <QPainterPath>
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
@@ -50,6 +51,10 @@ double NiceStep(double span, int divisions);
 std::vector<double> GridValues(double lo, double hi, double step);
 
 Extent PlanExtent(const DrillSite& site);
+
+// A plan polygon (its holes too, filled odd-even) or an unclosed ring, on screen.
+QPainterPath PlanPolygonPath(const sondara::PlanPolygon& polygon, const Fit& fit);
+QPolygonF PlanRingOnScreen(const std::vector<sondara::PlanPoint>& ring, const Fit& fit);
 
 // The vertical section: distances measured along `azimuth` (degrees clockwise from
 // north) from `origin`, the mean collar of the holes.

@@ -15,6 +15,11 @@ constexpr double kSelectedWidth = 4;
 // stroker a join, and over three pixels a drill hole bends by far less than one.
 constexpr double kThinningStep = 3;
 const QColor kRockColour(160, 82, 45);
+// The coverage under the plan's holes.
+const QColor kCoveredFill(170, 225, 170);
+const QColor kBlindFill(255, 215, 215);
+const QColor kBlindColour(200, 30, 30);
+const QColor kControlColour(230, 120, 0);
 
 // Margins around a data panel: labels on the left and below, title above.
 QRectF PanelIn(const QRectF& area) { return area.adjusted(90, 44, -24, -52); }
@@ -241,12 +246,42 @@ void PaintLegend(QPainter& p, const QRectF& panel) {
 
 // ---- plan and section -------------------------------------------------------
 
+// Under the holes: the covered ground, the blind zones hatched with their areas, and
+// the control area's outline.
+void PaintCoverage(QPainter& p, const DrillSite& site, const Fit& fit) {
+    if (!site.coverage) return;
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(kCoveredFill);
+    for (const sondara::PlanPolygon& covered : site.coverage->covered) p.drawPath(PlanPolygonPath(covered, fit));
+    p.setPen(PlotPen(kBlindColour, 1));
+    for (const sondara::BlindZone& zone : site.coverage->blindZones) {
+        const QPainterPath path = PlanPolygonPath(zone.shape, fit);
+        p.setBrush(kBlindFill);
+        p.drawPath(path);
+        p.setBrush(QBrush(kBlindColour, Qt::BDiagPattern));
+        p.drawPath(path);
+    }
+    if (!site.controlArea.empty()) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(PlotPen(kControlColour, 2, Dash::Dash));
+        p.drawPolygon(PlanRingOnScreen(site.controlArea, fit));
+    }
+    p.setFont(PlotFont(9));
+    for (const sondara::BlindZone& zone : site.coverage->blindZones) {
+        DrawTextCentredOn(p, fit.ToScreen(zone.centroid.east, zone.centroid.north),
+                          QString("空白带 %1 m²").arg(zone.area, 0, 'f', 1), kBlindColour);
+    }
+    p.restore();
+}
+
 void PaintPlan(QPainter& p, const QRectF& area, const DrillSite& site, const SiteViewOptions& o) {
     const QRectF panel = PlanPanel(area);
     const Fit fit = PlanFit(area, site);
     PaintFrame(p, area, panel, fit, {SiteViewTitle(SiteViewKind::Plan), "东(m)", "北(m)"});
     p.save();
     p.setClipRect(panel);
+    PaintCoverage(p, site, fit);
     PaintHoles(p, site, o, SitePlaces{[&](const SitePoint& s) { return fit.ToScreen(s.x, s.y); }});
     p.restore();
     PaintNorthArrow(p, panel);

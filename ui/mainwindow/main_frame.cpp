@@ -18,13 +18,18 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUndoStack>
+#include <optional>
 
 #include "core/survey_pipeline.h"
 #include "io/file_kind.h"
+#include "io/geology_tables.h"
+#include "io/table_workbook.h"
 #include "ui/common/document.h"
+#include "ui/common/file_dialogs.h"
 #include "ui/common/local_path.h"
 #include "ui/common/messages.h"
 #include "ui/dialogs/about_dialog.h"
+#include "ui/dialogs/acceptance_dialog.h"
 #include "ui/dialogs/hole_params_dialog.h"
 #include "ui/dialogs/manual_dialog.h"
 #include "ui/dialogs/quality_settings_dialog.h"
@@ -33,6 +38,8 @@
 #include "ui/mainwindow/command_ids.h"
 #include "ui/mainwindow/quality_status.h"
 #include "ui/plots/plot_window.h"
+#include "ui/report/acceptance_sheet.h"
+#include "ui/report/print_commands.h"
 #include "ui/table/hole_results_panel.h"
 #include "ui/table/survey_table_view.h"
 
@@ -161,6 +168,11 @@ void CMainFrame::CreateMenus() {
     QMenu* processing = menuBar()->addMenu("数据处理");
     Handle(AddCommand(processing, kHoleParams, "钻孔参数输入"), &CMainFrame::OnHoleParams);
     AddCommand(processing, kTrajectory, "轨迹计算");
+    Handle(AddCommand(processing, kAcceptanceSetup, "验收与抽采设置"), &CMainFrame::OnAcceptanceSetup);
+    Handle(AddCommand(processing, kAcceptanceSheet, "导出验收单..."), &CMainFrame::OnAcceptanceSheet);
+    Handle(AddCommand(processing, kGeologyTables, "导出地质建模表格(CSV)..."), &CMainFrame::OnGeologyTables);
+    Handle(AddCommand(processing, kResultsReport, "打印成果报告..."),
+           [this] { OnResultsReportPreview(document_, this); });
     processing->addSeparator();
     Handle(AddCommand(processing, kQualitySettings, "质量检查设置..."), &CMainFrame::OnQualitySettings);
 
@@ -443,6 +455,60 @@ void CMainFrame::OnQualitySettings() {
     if (dialog.exec() != QDialog::Accepted) return;
     QualitySettingsDialog::Store(*Settings(), dialog.options());
     quality_->SetOptions(dialog.options());
+}
+
+void CMainFrame::OnAcceptanceSetup() {
+    auto& store = document_.store();
+    const sondara::SurveySettings before = store.m_settings;
+    AcceptanceDialog dialog(store, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (store.m_settings != before) document_.setModified(true);
+}
+
+// The acceptance sheet against the survey's limits, as a PDF or a workbook by the
+// name chosen.
+void CMainFrame::OnAcceptanceSheet() {
+    FileDialogRequest request;
+    request.kind = FileDialogKind::SaveFile;
+    request.filter = "PDF (*.pdf);;Excel 工作簿 (*.xlsx)";
+    request.defaultSuffix = "pdf";
+    request.suffixFollowsFilter = true;
+    request.selectedPath = "验收单.pdf";
+    request.title = "导出验收单";
+    const QStringList chosen = AskForFiles(request);
+    if (chosen.isEmpty()) return;
+    const sondara::SurveyStore& store = document_.store();
+    const sondara::DrainageSetup& drainage = store.m_settings.drainage;
+    std::optional<sondara::SeamCoverage> coverage;
+    if (drainage.radius > 0 && !drainage.controlArea.empty()) coverage = sondara::ComputeCoverage(store, drainage);
+    const sondara::SheetTable table =
+        AcceptanceTable(sondara::JudgeSurvey(store), store.m_settings.acceptance, coverage ? &*coverage : nullptr);
+    const QString path = chosen.front();
+    const bool written = path.endsWith(".xlsx", Qt::CaseInsensitive)
+                             ? sondara::WriteTableWorkbook(path.toStdString(), "验收单", table)
+                             : WriteAcceptancePdf(path, table);
+    if (!written) {
+        sondara::ShowMessage("无法写入验收单：" + path.toStdString(), "提示", sondara::MessageIcon::Warning,
+                             sondara::MessageButtons::Ok);
+    }
+}
+
+// The three tables go into the folder of the file chosen, named collar.csv (the
+// file dialog is the program's one seam for choosing paths).
+void CMainFrame::OnGeologyTables() {
+    FileDialogRequest request;
+    request.kind = FileDialogKind::SaveFile;
+    request.filter = "地质建模表格 (*.csv)";
+    request.defaultSuffix = "csv";
+    request.selectedPath = QString::fromUtf8(sondara::kCollarTable);
+    request.title = "导出地质建模表格（collar.csv、survey.csv、lithology.csv）";
+    const QStringList chosen = AskForFiles(request);
+    if (chosen.isEmpty()) return;
+    const QString folder = QFileInfo(chosen.front()).absolutePath();
+    if (!sondara::WriteGeologyTables(document_.store(), folder.toStdString())) {
+        sondara::ShowMessage("无法写入地质建模表格：" + folder.toStdString(), "提示", sondara::MessageIcon::Warning,
+                             sondara::MessageButtons::Ok);
+    }
 }
 
 void CMainFrame::OnAbout() {

@@ -110,6 +110,9 @@ public slots:
     void OnShowAll();
     void OnShowSampled();
     void OnHoleParams();
+    void OnAcceptanceSetup();
+    void OnGeologyTables();
+    void OnAcceptanceSheet();
     void OnAbout();
     void PortScan();
     void OnChoosePort();

@@ -1,5 +1,6 @@
 #include "ui/report/print_commands.h"
 
+#include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -10,6 +11,7 @@
 #include "ui/common/messages.h"
 #include "ui/common/safe_export.h"
 #include "ui/report/report.h"
+#include "ui/report/results_report.h"
 
 QPrinter& ReportPrinter() {
     static QPrinter printer(QPrinter::HighResolution);
@@ -32,6 +34,17 @@ void OnFilePrintPreview(SurveyDocument& document, QWidget* parent) {
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&document](QPrinter* printer) { PrintSurveyReport(*printer, document.store()); });
     preview.exec();
+}
+
+void OnResultsReportPreview(SurveyDocument& document, QWidget* parent) {
+    QPrinter& printer = ReportPrinter();
+    const QPageLayout::Orientation before = printer.pageLayout().orientation();
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintPreviewDialog preview(&printer, parent);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&document](QPrinter* p) { PrintResultsReport(*p, document.store()); });
+    preview.exec();
+    printer.setPageOrientation(before);  // the survey report keeps its own page
 }
 
 void OnFilePrintSetup(QWidget* parent) {

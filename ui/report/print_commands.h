@@ -14,5 +14,7 @@ QPrinter& ReportPrinter();
 void OnFilePrint(SurveyDocument& document, QWidget* parent);
 // The report in a preview window; it can be printed from there.
 void OnFilePrintPreview(SurveyDocument& document, QWidget* parent);
+// The results report in a preview window (A4 landscape); it can be printed from there.
+void OnResultsReportPreview(SurveyDocument& document, QWidget* parent);
 // Paper, orientation and printer choice.
 void OnFilePrintSetup(QWidget* parent);

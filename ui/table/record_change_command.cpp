@@ -53,7 +53,7 @@ RecordChangeCommand* RecordChangeCommand::Check(SurveyDocument& document, int ho
     const std::int32_t flag = RecordAt(document, hole, record).flag;
     const std::int32_t next = checked ? (flag | sondara::kStation) : (flag & ~sondara::kStation);
     // The bit takes effect at the next depth or trajectory pass, in both directions.
-    return new RecordChangeCommand(document, hole, record, -1, {flag, {}, {}, {}}, {next, {}, {}, {}},
+    return new RecordChangeCommand(document, hole, record, -1, {flag, {}, {}, {}, {}}, {next, {}, {}, {}, {}},
                                    checked ? "勾选测点" : "取消测点");
 }
 
@@ -62,15 +62,24 @@ RecordChangeCommand* RecordChangeCommand::Correct(SurveyDocument& document, int 
     ProbeRecord& r = RecordAt(document, hole, record);
     const float* field = Field(r, column);
     const std::int32_t next = column == SurveyTableModel::kDepthColumn ? (r.flag | sondara::kHandDepth) : r.flag;
-    return new RecordChangeCommand(document, hole, record, column, {r.flag, *field, SurveyChange::StationCorrected, {}},
-                                   {next, value, SurveyChange::StationCorrected, typed}, "修改数据");
+    return new RecordChangeCommand(document, hole, record, column,
+                                   {r.flag, *field, SurveyChange::StationCorrected, {}, {}},
+                                   {next, value, SurveyChange::StationCorrected, typed, {}}, "修改数据");
+}
+
+RecordChangeCommand* RecordChangeCommand::SetMark(SurveyDocument& document, int hole, int record, std::int32_t mark) {
+    const ProbeRecord& r = RecordAt(document, hole, record);
+    State before{r.flag, {}, {}, {}, r.mark};
+    State after{r.flag, {}, {}, {}, mark};
+    return new RecordChangeCommand(document, hole, record, SurveyTableModel::kMarkColumn, before, after, "修改标记");
 }
 
 RecordChangeCommand* RecordChangeCommand::ClearHandDepth(SurveyDocument& document, int hole, int record) {
     const ProbeRecord& r = RecordAt(document, hole, record);
-    return new RecordChangeCommand(
-        document, hole, record, SurveyTableModel::kDepthColumn, {r.flag, r.depth, SurveyChange::StationCorrected, {}},
-        {r.flag & ~sondara::kHandDepth, {}, SurveyChange::HandDepthCleared, {}}, "恢复计算孔深");
+    return new RecordChangeCommand(document, hole, record, SurveyTableModel::kDepthColumn,
+                                   {r.flag, r.depth, SurveyChange::StationCorrected, {}, {}},
+                                   {r.flag & ~sondara::kHandDepth, {}, SurveyChange::HandDepthCleared, {}, {}},
+                                   "恢复计算孔深");
 }
 
 ProbeRecord* RecordChangeCommand::Target() {
@@ -87,6 +96,7 @@ void RecordChangeCommand::Apply(const State& state) {
     if (!r) return;
     r->flag = state.flag;
     if (float* field = Field(*r, column_); field && state.value) *field = *state.value;
+    if (state.mark) r->mark = *state.mark;
     if (state.recompute) sondara::Recompute(document_.store(), *state.recompute);
     document_.setModified(true);
     document_.NotifyRecordChanged(hole_, record_, column_, state.typedText.has_value(),

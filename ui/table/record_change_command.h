@@ -1,6 +1,6 @@
 #pragma once
 // One hand change of a hole record as an undoable step: a check box, a corrected
-// value, or a hand-set depth given back to the depth pass. Each direction restores
+// value, a stratum mark, or a hand-set depth given back to the depth pass. Each direction restores
 // the record's flag and value and then runs the recompute that kind of change calls
 // for, so the survey after an undo is the survey before the change.
 
@@ -24,6 +24,7 @@ public:
         std::optional<float> value;
         std::optional<sondara::SurveyChange> recompute;
         std::optional<QString> typedText;  // what the cell shows instead of the value
+        std::optional<std::int32_t> mark;  // the stratum mark, where the step sets it
     };
 
     // The check box of record `record` of hole `hole` set or cleared.
@@ -31,6 +32,8 @@ public:
     // A value typed into table column `column`; a depth becomes a hand-set depth.
     static RecordChangeCommand* Correct(SurveyDocument& document, int hole, int record, int column, float value,
                                         const QString& typed);
+    // The stratum mark (none, coal, rock) of a station set by hand; no pass uses it.
+    static RecordChangeCommand* SetMark(SurveyDocument& document, int hole, int record, std::int32_t mark);
     // The hand-set depth given back to the depth pass.
     static RecordChangeCommand* ClearHandDepth(SurveyDocument& document, int hole, int record);
 

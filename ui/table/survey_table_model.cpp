@@ -234,7 +234,7 @@ bool SurveyTableModel::NearEndOfHole(int row) const {
 
 bool SurveyTableModel::MayEdit(int row, int column) const {
     if (showAll_ || HoleRecordOfRow(row).hole < 0) return false;
-    if (column == kDepthColumn) return true;
+    if (column == kDepthColumn || column == kMarkColumn) return true;
     return column > kDepthColumn && column <= kTmpColumn && NearEndOfHole(row);
 }
 
@@ -248,6 +248,7 @@ Qt::ItemFlags SurveyTableModel::flags(const QModelIndex& index) const {
 }
 
 bool SurveyTableModel::CommitEdit(int row, int column, const QString& text) {
+    if (column == kMarkColumn) return CommitMark(row, text);
     if (!ui_text::OnlyNumberCharacters(text, false)) {
         sondara::ShowMessage("输入数据不合法", "错误", sondara::MessageIcon::Error);
         return false;
@@ -256,6 +257,25 @@ bool SurveyTableModel::CommitEdit(int row, int column, const QString& text) {
     if (ref.hole < 0 || !RecordChangeCommand::Field(store_.m_holes[ref.hole].records[ref.record], column)) return false;
     document_.undoStack().push(
         RecordChangeCommand::Correct(document_, ref.hole, ref.record, column, ui_text::LeadingFloat(text), text));
+    return true;
+}
+
+// A stratum mark typed as shown ("遇煤", "遇岩"), short ("煤", "岩") or as the import has it
+// (1, 2); empty, "无" or 0 clears it.
+bool SurveyTableModel::CommitMark(int row, const QString& text) {
+    const QString t = text.trimmed();
+    std::int32_t mark = -1;
+    if (t.isEmpty() || t == "无" || t == "0") mark = sondara::kMarkNone;
+    if (t == "遇煤" || t == "煤" || t == "1") mark = sondara::kMarkCoal;
+    if (t == "遇岩" || t == "岩" || t == "2") mark = sondara::kMarkRock;
+    if (mark < 0) {
+        sondara::ShowMessage("标记只能为遇煤、遇岩或空", "错误", sondara::MessageIcon::Error);
+        return false;
+    }
+    const HoleRecordRef ref = HoleRecordOfRow(row);
+    if (ref.hole < 0) return false;
+    if (store_.m_holes[ref.hole].records[ref.record].mark != mark)
+        document_.undoStack().push(RecordChangeCommand::SetMark(document_, ref.hole, ref.record, mark));
     return true;
 }
 

@@ -87,6 +87,7 @@ private:
     QString ProbeRowText(const RowRef& ref, int row, int column) const;
     QString SyncRowText(const RowRef& ref, int row, int column) const;
     bool CommitEdit(int row, int column, const QString& text);
+    bool CommitMark(int row, const QString& text);
     void OnRecordChanged(int hole, int record, int column, bool typed, const QString& typedText);
     void AppendRow(RowRef ref);
     void FillRawRows(std::int32_t kind, std::size_t count);

@@ -414,6 +414,8 @@ TEST_F(EditorFixture, ImpossibleValues_MarkedAndRefusedWithTheReason) {
         {Dlg::kE0, tooLarge.c_str(), "E0：不是有效的数字"},
         {Dlg::kN0, "123456789012", "N0：应在±100000000以内"},
         {Dlg::kD0, "-650.25", ""},
+        {Dlg::kDesignDepth, "-5", "设计孔深(m)：应在0到100000之间"},
+        {Dlg::kDesignDepth, "300", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -434,4 +436,26 @@ TEST_F(EditorFixture, ImpossibleValues_MarkedAndRefusedWithTheReason) {
         EXPECT_EQ(messages.messages()[1].text, c.reason);
         EXPECT_EQ(store.m_holeParams, before);
     }
+}
+
+// The design depth is shown and typed beside the collar, kept whole, and a new row
+// starts without one.
+TEST_F(EditorFixture, DesignDepth_ShownTypedAndSavedWithTheRow) {
+    HoleParams a = Params(u"A");
+    a.designDepth = 120.25;
+    store.m_holeParams = {a, Params(u"B")};
+    dialog.Setup();
+    EXPECT_EQ(Column(Dlg::kDesignDepth), (QStringList{"120.25", "0.0"}));
+    Type(1, Dlg::kDesignDepth, "85.5");
+    dialog.ClickRow(-1);
+    dialog.AddRow();
+    EXPECT_EQ(Cell(2, Dlg::kDesignDepth), "0");
+    Type(2, Dlg::kName, "C");
+    RecordedMessages messages({MessageAnswer::Yes});
+    dialog.SaveAndClose();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(store.m_holeParams.size(), 3u);
+    EXPECT_EQ(store.m_holeParams[0].designDepth, 120.25);
+    EXPECT_EQ(store.m_holeParams[1].designDepth, 85.5);
+    EXPECT_EQ(store.m_holeParams[2].designDepth, 0);
 }

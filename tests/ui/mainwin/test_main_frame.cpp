@@ -17,6 +17,7 @@
 #include "core/survey_pipeline.h"
 #include "core/trajectory.h"
 #include "frame_fixture.h"
+#include "io/geology_tables.h"
 #include "io/survey_file.h"
 #include "ui/common/file_texts.h"
 #include "ui/dialogs/hole_params_dialog.h"
@@ -74,7 +75,8 @@ TEST_F(MainFrameTest, Menus_HaveEveryItemAndShortcut) {
     EXPECT_EQ(items["通信端口设置"], QStringList({"选择通信端口", "连接"}));
     EXPECT_EQ(items["探管"], QStringList({"连接测试", "时钟校准", "读取历史数据", "实时数据输出", "清空探管数据"}));
     EXPECT_EQ(items["同步器"], QStringList({"连接测试", "时钟校准", "读取历史数据", "清空历史数据"}));
-    EXPECT_EQ(items["数据处理"], QStringList({"钻孔参数输入", "轨迹计算", "-", "质量检查设置..."}));
+    EXPECT_EQ(items["数据处理"], QStringList({"钻孔参数输入", "轨迹计算", "验收与抽采设置", "导出验收单...",
+                                              "导出地质建模表格(CSV)...", "打印成果报告...", "-", "质量检查设置..."}));
     EXPECT_EQ(items["视图(&V)"], QStringList({"工具栏和停靠窗口(&T)", "状态栏(&S)", "显示全部数据", "显示采样数据"}));
     EXPECT_EQ(items["帮助(&H)"], QStringList({"使用说明(&M)\tF1", "关于 Sondara(&A)..."}));
     EXPECT_EQ(Command(kSyncDownload).statusTip(), "读取同步器数据");
@@ -557,4 +559,38 @@ TEST_F(MainFrameTest, FindHole_ChoosesTheFirstRowOfTheHoleNamed) {
     EXPECT_EQ(frame->view().model().HoleRecordOfRow(row).hole, 1);
     EXPECT_FALSE(frame->FindHole("South"));
     EXPECT_EQ(frame->view().currentIndex().row(), row) << "nothing found: the choice stays";
+}
+
+// The geology tables go into the folder of the file chosen, as the command line writes them.
+TEST_F(MainFrameTest, GeologyTables_WrittenIntoTheChosenFolder) {
+    document.store() = TwoHoleSurvey();
+    document.store().m_holeParams = {HoleParams{u"K1", 1.5f}, HoleParams{u"K2", 1.5f}};
+    Recompute(document.store(), SurveyChange::ParamsSaved);
+    ASSERT_TRUE(document.store().m_holes[1].error.empty());
+    files.Answer({Path("collar.csv")});
+    Command(kGeologyTables).trigger();
+    EXPECT_EQ(files.requests().back().kind, FileDialogKind::SaveFile);
+    const GeologyTables expected = MakeGeologyTables(document.store());
+    for (const auto& [name, text] : {std::pair{"collar.csv", expected.collar}, std::pair{"survey.csv", expected.survey},
+                                     std::pair{"lithology.csv", expected.lithology}}) {
+        QFile f(Path(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(f.readAll().toStdString(), text) << name;
+    }
+    EXPECT_NE(expected.survey.find('\n'), expected.survey.rfind('\n')) << "rows beyond the header";
+}
+
+// The acceptance sheet goes where the file dialog says, as a workbook or a PDF by its name.
+TEST_F(MainFrameTest, AcceptanceSheet_WrittenByTheNameChosen) {
+    document.store() = TwoHoleSurvey();
+    document.store().m_holeParams = {HoleParams{u"K1", 1.5f}, HoleParams{u"K2", 1.5f}};
+    document.store().m_settings.acceptance.maxLeftRight = 0.5;
+    Recompute(document.store(), SurveyChange::ParamsSaved);
+    for (const char* name : {"sheet.xlsx", "sheet.pdf"}) {
+        files.Answer({Path(name)});
+        Command(kAcceptanceSheet).trigger();
+        QFile f(Path(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(f.read(4), QByteArray(QString(name).endsWith("xlsx") ? "PK\x03\x04" : "%PDF")) << name;
+    }
 }

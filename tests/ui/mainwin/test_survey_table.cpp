@@ -151,7 +151,8 @@ TEST_F(TableFixture, EditableCells_DepthAlwaysValuesOnlyNearEndOfHole) {
     EXPECT_TRUE(editable(3, Model::kTmpColumn));
     EXPECT_TRUE(editable(4, Model::kAziColumn));
     EXPECT_TRUE(editable(5, Model::kIncColumn));  // the last row of the table
-    for (int column : {0, 1, 2, 10, 11, 12, 13}) EXPECT_FALSE(editable(4, column)) << column;
+    for (int column : {0, 1, 2, 10, 11, 12}) EXPECT_FALSE(editable(4, column)) << column;
+    EXPECT_TRUE(editable(2, Model::kMarkColumn));  // a stratum mark on any station
 
     view.setShowAll(true);
     doc.UpdateAllViews();
@@ -293,6 +294,35 @@ TEST_F(HandChangeFixture, UndoAndRedo_OfAnEditAndACheck_RestoreRecordAndRecomput
     EXPECT_NE(R(3).x, before.x);
     undo.redo();
     EXPECT_EQ(R(2).flag, kSampled);
+    EXPECT_TRUE(doc.isModified());
+}
+
+// A stratum mark typed into its column: each way of writing it, a refusal of anything
+// else, and an undoable step that leaves the trajectory alone.
+TEST_F(HandChangeFixture, StratumMark_TypedUndoneAndRefused) {
+    struct Case {
+        const char* text;
+        bool accepted;
+        std::int32_t mark;  // what the record holds afterwards
+    };
+    const Case cases[] = {
+        {"遇岩", true, kMarkRock}, {"煤", true, kMarkCoal},    {"2", true, kMarkRock},  {" ", true, kMarkNone},
+        {"遇煤", true, kMarkCoal}, {"rock", false, kMarkCoal}, {"3", false, kMarkCoal}, {"无", true, kMarkNone},
+    };
+    const ProbeRecord before = R(2);
+    for (const Case& c : cases) {
+        RecordedMessages messages;
+        EXPECT_EQ(model.setData(model.index(2, Model::kMarkColumn), QString(c.text), Qt::EditRole), c.accepted)
+            << c.text;
+        EXPECT_EQ(R(2).mark, c.mark) << c.text;
+        EXPECT_EQ(messages.messages().size(), c.accepted ? 0u : 1u) << c.text;
+    }
+    EXPECT_EQ(R(2).x, before.x);
+    // None again, as its neighbour shows; then "无" undone: coal again.
+    EXPECT_EQ(Text(model, 2, Model::kMarkColumn), Text(model, 1, Model::kMarkColumn));
+    undo.undo();
+    EXPECT_EQ(R(2).mark, kMarkCoal);
+    EXPECT_EQ(Text(model, 2, Model::kMarkColumn), "遇煤");
     EXPECT_TRUE(doc.isModified());
 }
 

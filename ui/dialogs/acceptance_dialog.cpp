@@ -1,0 +1,123 @@
+#include "ui/dialogs/acceptance_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <optional>
+
+#include "core/coverage.h"
+
+namespace {
+
+using Field = std::optional<double> sondara::AcceptanceRules::*;
+
+struct LimitRow {
+    const char* label;
+    Field field;
+    double scale;  // shown value = stored value × scale (the depth fraction as a percentage)
+    double most;
+};
+
+const LimitRow kRows[AcceptanceDialog::kLimitCount] = {
+    {"终孔左右偏差上限(m)", &sondara::AcceptanceRules::maxLeftRight, 1, 1e9},
+    {"终孔上下偏差上限(m)", &sondara::AcceptanceRules::maxUpDown, 1, 1e9},
+    {"终孔总偏差上限(m)", &sondara::AcceptanceRules::maxTotal, 1, 1e9},
+    {"孔深不少于设计孔深的(%)", &sondara::AcceptanceRules::minDepthFraction, 100, 100},
+    {"开孔倾角偏差上限(°)", &sondara::AcceptanceRules::maxCollarInclination, 1, 180},
+    {"开孔方位偏差上限(°)", &sondara::AcceptanceRules::maxCollarAzimuth, 1, 180},
+};
+
+QString Shown(double v) { return QString::number(v, 'g', 12); }
+
+}  // namespace
+
+AcceptanceDialog::AcceptanceDialog(sondara::SurveyStore& store, QWidget* parent) : QDialog(parent), store_(store) {
+    setWindowTitle("验收与抽采设置");
+    auto* form = new QFormLayout;
+    for (int i = 0; i < kLimitCount; ++i) {
+        limits_[i] = new QLineEdit;
+        limits_[i]->setPlaceholderText("不检查");
+        form->addRow(kRows[i].label, limits_[i]);
+    }
+    radius_ = new QLineEdit;
+    radius_->setPlaceholderText("未设定");
+    form->addRow("有效抽采半径(m)", radius_);
+    area_ = new QPlainTextEdit;
+    area_->setPlaceholderText("每行一个顶点：东坐标,北坐标");
+    area_->setToolTip("控制范围（需抽采的煤层范围）的顶点，按边界顺序，坐标系同孔口坐标");
+    form->addRow("控制范围顶点", area_);
+    problem_ = new QLabel;
+    problem_->setStyleSheet("color: #b00000");
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Save)->setText("保存");
+    buttons->button(QDialogButtonBox::Cancel)->setText("取消");
+    connect(buttons, &QDialogButtonBox::accepted, this, &AcceptanceDialog::Save);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(problem_);
+    layout->addWidget(buttons);
+}
+
+void AcceptanceDialog::Setup() {
+    const sondara::AcceptanceRules& rules = store_.m_settings.acceptance;
+    for (int i = 0; i < kLimitCount; ++i) {
+        const auto& value = rules.*(kRows[i].field);
+        limits_[i]->setText(value ? Shown(*value * kRows[i].scale) : QString());
+    }
+    const sondara::DrainageSetup& drainage = store_.m_settings.drainage;
+    radius_->setText(drainage.radius > 0 ? Shown(drainage.radius) : QString());
+    QStringList lines;
+    for (const sondara::PlanPoint& p : drainage.controlArea)
+        lines << QString::number(p.east, 'f', 3) + "," + QString::number(p.north, 'f', 3);
+    area_->setPlainText(lines.join("\n"));
+    problem_->clear();
+}
+
+int AcceptanceDialog::exec() {
+    Setup();
+    return QDialog::exec();
+}
+
+QString AcceptanceDialog::problemText() const { return problem_->text(); }
+
+void AcceptanceDialog::Save() {
+    sondara::AcceptanceRules rules;
+    for (int i = 0; i < kLimitCount; ++i) {
+        const QString text = limits_[i]->text().trimmed();
+        if (text.isEmpty()) continue;
+        bool ok = false;
+        const double shown = text.toDouble(&ok);
+        if (!ok || shown < 0 || shown > kRows[i].most) {
+            problem_->setText(QString("%1：应为0到%2之间的数").arg(kRows[i].label).arg(kRows[i].most));
+            limits_[i]->setFocus();
+            return;
+        }
+        rules.*(kRows[i].field) = shown / kRows[i].scale;
+    }
+    sondara::DrainageSetup drainage;
+    const QString radius = radius_->text().trimmed();
+    if (!radius.isEmpty()) {
+        bool ok = false;
+        drainage.radius = radius.toDouble(&ok);
+        if (!ok || !(drainage.radius > 0)) {
+            problem_->setText("有效抽采半径：应为大于0的数");
+            radius_->setFocus();
+            return;
+        }
+    }
+    const auto vertices = sondara::ParsePlanVertices(area_->toPlainText().toStdString());
+    if (!vertices || (!vertices->empty() && vertices->size() < 3)) {
+        problem_->setText("控制范围顶点：每行一个“东坐标,北坐标”，至少三个顶点");
+        area_->setFocus();
+        return;
+    }
+    drainage.controlArea = *vertices;
+    store_.m_settings.acceptance = rules;
+    store_.m_settings.drainage = drainage;
+    accept();
+}

@@ -1,0 +1,175 @@
+#include "ui/report/acceptance_sheet.h"
+
+#include <QFileInfo>
+#include <QFont>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <algorithm>
+#include <cmath>
+
+#include "ui/report/report.h"
+
+namespace {
+
+using sondara::AcceptanceFault;
+using sondara::SheetCell;
+
+std::string Utf8(const QString& s) { return s.toStdString(); }
+
+QString Metres(double v) { return QString::number(v, 'f', 3) + " m"; }
+
+QString LimitsText(const sondara::AcceptanceRules& r) {
+    QStringList parts;
+    if (r.maxLeftRight) parts << "终孔左右偏差 ≤ " + Metres(*r.maxLeftRight);
+    if (r.maxUpDown) parts << "终孔上下偏差 ≤ " + Metres(*r.maxUpDown);
+    if (r.maxTotal) parts << "终孔总偏差 ≤ " + Metres(*r.maxTotal);
+    if (r.minDepthFraction) parts << QString("孔深 ≥ 设计孔深的 %1%").arg(*r.minDepthFraction * 100, 0, 'f', 1);
+    if (r.maxCollarInclination) parts << QString("开孔倾角偏差 ≤ %1°").arg(*r.maxCollarInclination, 0, 'f', 2);
+    if (r.maxCollarAzimuth) parts << QString("开孔方位偏差 ≤ %1°").arg(*r.maxCollarAzimuth, 0, 'f', 2);
+    return parts.isEmpty() ? QString("验收标准：未设定") : "验收标准：" + parts.join("；");
+}
+
+SheetCell Number(double v, int decimals) { return SheetCell{{}, v, decimals}; }
+SheetCell Text(const QString& s) { return SheetCell{Utf8(s), std::nullopt, 0}; }
+
+// A font of `points` in report units (see report.cpp).
+QFont SheetFont(const QPainter& p, int points, bool bold = false) {
+    QFont font(QStringLiteral("宋体"));
+    const int deviceDpi = p.device()->logicalDpiY();
+    font.setPointSizeF(points * qreal(kReportUnitsPerInch) / (deviceDpi > 0 ? deviceDpi : kReportUnitsPerInch));
+    font.setBold(bold);
+    return font;
+}
+
+void TextAt(QPainter& p, int x, int y, const QString& text) {
+    p.drawText(QRect(x, y, 1 << 20, 1 << 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+}
+
+}  // namespace
+
+QString ReasonText(const sondara::AcceptanceReason& r) {
+    switch (r.fault) {
+        case AcceptanceFault::NotComputed:
+            return "无轨迹数据";
+        case AcceptanceFault::LeftRight:
+            return QString("左右偏差%1超限%2").arg(Metres(r.measure), Metres(r.limit));
+        case AcceptanceFault::UpDown:
+            return QString("上下偏差%1超限%2").arg(Metres(r.measure), Metres(r.limit));
+        case AcceptanceFault::Total:
+            return QString("总偏差%1超限%2").arg(Metres(r.measure), Metres(r.limit));
+        case AcceptanceFault::DesignDepthUnknown:
+            return "无设计孔深";
+        case AcceptanceFault::TooShallow:
+            return QString("孔深%1不足%2").arg(Metres(r.measure), Metres(r.limit));
+        case AcceptanceFault::CollarInclination:
+            return QString("开孔倾角偏差%1°超限%2°").arg(r.measure, 0, 'f', 2).arg(r.limit, 0, 'f', 2);
+        case AcceptanceFault::CollarAzimuth:
+            return QString("开孔方位偏差%1°超限%2°").arg(r.measure, 0, 'f', 2).arg(r.limit, 0, 'f', 2);
+    }
+    return {};
+}
+
+sondara::SheetTable AcceptanceTable(const std::vector<sondara::HoleVerdict>& verdicts,
+                                    const sondara::AcceptanceRules& rules, const sondara::SeamCoverage* coverage) {
+    sondara::SheetTable t;
+    t.title = "钻孔验收单";
+    t.notes.push_back(Utf8(LimitsText(rules)));
+    if (coverage != nullptr && coverage->controlArea > 0) {
+        t.notes.push_back(Utf8(QString("控制范围 %1 m²，覆盖 %2 m²（%3%），空白带 %4 处共 %5 m²")
+                                   .arg(coverage->controlArea, 0, 'f', 2)
+                                   .arg(coverage->coveredArea, 0, 'f', 2)
+                                   .arg(100 * coverage->coveredArea / coverage->controlArea, 0, 'f', 1)
+                                   .arg(coverage->blindZones.size())
+                                   .arg(coverage->blindArea, 0, 'f', 2)));
+    }
+    t.headers = {"钻孔名称", "终孔左右偏差(m)", "终孔上下偏差(m)", "终孔总偏差(m)", "孔深(m)", "设计孔深(m)", "结论",
+                 "原因"};
+    QStringList redrill;
+    for (const sondara::HoleVerdict& v : verdicts) {
+        QStringList reasons;
+        for (const sondara::AcceptanceReason& r : v.reasons) reasons << ReasonText(r);
+        const QString name = QString::fromStdU16String(v.name);
+        t.rows.push_back({Text(name), Number(v.endLeftRight, 3), Number(v.endUpDown, 3), Number(v.endTotal, 3),
+                          Number(v.depth, 2), v.designDepth > 0 ? Number(v.designDepth, 2) : Text("—"),
+                          Text(v.pass ? "合格" : "不合格"), Text(reasons.join("；"))});
+        if (!v.pass) redrill << name;
+    }
+    t.closing.push_back(Utf8("需补打（重新施工）的钻孔：" + (redrill.isEmpty() ? QString("无") : redrill.join("、"))));
+    t.closing.push_back("施工单位：                    测量人：                    ");
+    t.closing.push_back("验收人：                      日期：                      ");
+    return t;
+}
+
+int AcceptancePageCount(const sondara::SheetTable& table) {
+    return std::max(1, int((table.rows.size() + kAcceptanceRowsPerPage - 1) / kAcceptanceRowsPerPage));
+}
+
+void PaintAcceptancePage(QPainter& p, int W, int H, const sondara::SheetTable& table, int page) {
+    const int left = W / 14, right = W - W / 14;
+    int y = H / 18;
+    p.save();
+    p.setPen(Qt::black);
+    p.setFont(SheetFont(p, 18, true));
+    TextAt(p, left, y, QString::fromStdString(table.title));
+    p.setFont(SheetFont(p, 10));
+    const int pages = AcceptancePageCount(table);
+    TextAt(p, right - 900, y + 40, QString("第%1页/共%2页").arg(page).arg(pages));
+    y += 260;
+    for (const std::string& note : table.notes) {
+        TextAt(p, left, y, QString::fromStdString(note));
+        y += 130;
+    }
+    y += 40;
+    // Column starts: name, the five measures, the verdict, then the reasons to the right edge.
+    const int xs[] = {0, 600, 1300, 2000, 2700, 3300, 3950, 4400};
+    const int rowHeight = 150;
+    p.drawLine(left, y, right, y);
+    p.setFont(SheetFont(p, 9, true));
+    for (std::size_t c = 0; c < table.headers.size() && c < std::size(xs); ++c)
+        TextAt(p, left + xs[c] + 10, y + 25, QString::fromStdString(table.headers[c]));
+    y += rowHeight;
+    p.drawLine(left, y, right, y);
+    p.setFont(SheetFont(p, 9));
+    const std::size_t first = std::size_t(page - 1) * kAcceptanceRowsPerPage;
+    for (std::size_t r = first; r < table.rows.size() && r < first + kAcceptanceRowsPerPage; ++r) {
+        const auto& cells = table.rows[r];
+        for (std::size_t c = 0; c < cells.size() && c < std::size(xs); ++c) {
+            const SheetCell& cell = cells[c];
+            const QString text =
+                cell.number ? QString::number(*cell.number, 'f', cell.decimals) : QString::fromStdString(cell.text);
+            TextAt(p, left + xs[c] + 10, y + 25, text);
+        }
+        y += rowHeight;
+        p.drawLine(left, y, right, y);
+    }
+    if (page == pages) {
+        y += 200;
+        p.setFont(SheetFont(p, 11));
+        for (const std::string& line : table.closing) {
+            TextAt(p, left, y, QString::fromStdString(line));
+            y += 260;
+        }
+    }
+    p.restore();
+}
+
+bool WriteAcceptancePdf(const QString& path, const sondara::SheetTable& table, int dpi) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setResolution(dpi);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Landscape);  // room for the reasons
+    printer.setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    const QSize paper = ReportPaperSize(printer);
+    ReportUnitsOnDevice(painter, printer);
+    const int pages = AcceptancePageCount(table);
+    for (int n = 1; n <= pages; ++n) {
+        if (n > 1) printer.newPage();
+        PaintAcceptancePage(painter, paper.width(), paper.height(), table, n);
+    }
+    return painter.end() && QFileInfo(path).exists();
+}

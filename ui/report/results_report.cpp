@@ -1,0 +1,325 @@
+#include "ui/report/results_report.h"
+
+#include <QFileInfo>
+#include <QFont>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <algorithm>
+#include <cmath>
+
+#include "core/acceptance.h"
+#include "core/coverage.h"
+#include "core/derived.h"
+#include "core/grid_convergence.h"
+#include "core/quality/method_check.h"
+#include "core/quality/survey_quality.h"
+#include "core/stations.h"
+#include "core/trajectory.h"
+#include "ui/drillsite/drill_site.h"
+#include "ui/drillsite/site_views.h"
+#include "ui/report/report.h"
+
+namespace {
+
+using sondara::HoleSurvey;
+using sondara::ProbeRecord;
+using sondara::SurveyStore;
+
+int PagesOf(const HoleSurvey& hole) {
+    return (sondara::CountStations(hole.records) + kResultsRowsPerPage - 1) / kResultsRowsPerPage;
+}
+
+struct PageRef {
+    int hole = -1;  // -1: the site page
+    int pageInHole = 0;
+};
+
+PageRef Locate(const SurveyStore& store, int page) {
+    int remaining = page - 2;
+    if (remaining < 0) return {};
+    for (int h = 0; h < int(store.m_holes.size()); ++h) {
+        const int pages = PagesOf(store.m_holes[std::size_t(h)]);
+        if (remaining < pages) return {h, remaining};
+        remaining -= pages;
+    }
+    return {};
+}
+
+// A font of `points` in report units (see report.cpp).
+QFont Font(const QPainter& p, int points, bool bold = false) {
+    QFont font(QStringLiteral("宋体"));
+    const int deviceDpi = p.device()->logicalDpiY();
+    font.setPointSizeF(points * qreal(kReportUnitsPerInch) / (deviceDpi > 0 ? deviceDpi : kReportUnitsPerInch));
+    font.setBold(bold);
+    return font;
+}
+
+void TextAt(QPainter& p, int x, int y, const QString& text) {
+    p.drawText(QRect(x, y, 1 << 20, 1 << 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+}
+
+// Right-aligned in a column ending at `right`.
+void TextRightAt(QPainter& p, int right, int y, const QString& text) {
+    p.drawText(QRect(right - 2000, y, 2000, 400), Qt::AlignRight | Qt::AlignTop | Qt::TextDontClip, text);
+}
+
+QString Num(double v, int decimals) { return std::isfinite(v) ? QString::number(v, 'f', decimals) : QString("—"); }
+
+QString Name(const HoleSurvey& h) { return QString::fromStdU16String(h.name); }
+
+QString SystemText(const SurveyStore& s) {
+    if (s.m_settings.coordinateSystem.IsLocalGrid()) return "独立坐标系";
+    return QString::fromStdString(sondara::CoordinateSystemText(s.m_settings.coordinateSystem));
+}
+
+QString MethodText(const SurveyStore& s) {
+    return s.m_settings.method == sondara::TrajectoryMethod::MinimumCurvature ? "最小曲率法" : "均角法";
+}
+
+const ProbeRecord* LastStation(const HoleSurvey& h) {
+    const ProbeRecord* last = nullptr;
+    for (const ProbeRecord& r : h.records)
+        if (sondara::IsStation(r)) last = &r;
+    return last;
+}
+
+void PaintTitle(QPainter& p, int left, int right, int top, const QString& title, int page, int pages,
+                const QString& printTime) {
+    p.setFont(Font(p, 16, true));
+    TextAt(p, left, top, title);
+    p.setFont(Font(p, 9));
+    TextRightAt(p, right, top + 20, QString("第%1页/共%2页").arg(page).arg(pages));
+    TextRightAt(p, right, top + 130, printTime);
+    p.drawLine(left, top + 260, right, top + 260);
+}
+
+// ---- the site page ---------------------------------------------------------------
+
+void PaintSitePage(QPainter& p, int W, int H, const SurveyStore& store, int pages, const QString& printTime) {
+    const int left = W / 20, right = W - W / 20, top = H / 20;
+    PaintTitle(p, left, right, top, "钻孔测斜成果报告 — 钻场汇总", 1, pages, printTime);
+    p.setFont(Font(p, 10));
+    TextAt(p, left, top + 320,
+           QString("坐标系：%1    计算方法：%2    钻孔数：%3")
+               .arg(SystemText(store), MethodText(store))
+               .arg(store.m_holes.size()));
+
+    // The plan on the left half, as the group-plot viewer draws it.
+    const DrillSite site = SiteFromSurvey(store);
+    const QRectF planArea(left, top + 480, (right - left) * 0.48, H - top - 480 - H / 20);
+    // The drawing is laid out in screen pixels: painted as a picture of a quarter of
+    // the report's units each way, then placed.
+    QImage plan((planArea.size() / 4).toSize(), QImage::Format_RGB32);
+    plan.fill(Qt::white);
+    {
+        QPainter planPainter(&plan);
+        planPainter.setRenderHint(QPainter::Antialiasing);
+        PaintSiteView(planPainter, SiteViewKind::Plan, QRectF(plan.rect()), site, {});
+    }
+    p.drawImage(planArea, plan);
+
+    // The holes table on the right half.
+    const int x0 = int(planArea.right()) + 150;
+    const int xs[] = {0, 420, 800, 1250, 1700, 2150};
+    const char* heads[] = {"钻孔", "测点数", "终孔孔深(m)", "左右偏差(m)", "上下偏差(m)", "结论"};
+    int y = top + 480;
+    p.setFont(Font(p, 9, true));
+    for (int c = 0; c < 6; ++c) TextAt(p, x0 + xs[c], y, heads[c]);
+    y += 140;
+    p.drawLine(x0, y, right, y);
+    y += 30;
+    p.setFont(Font(p, 9));
+    const std::vector<sondara::HoleVerdict> verdicts = sondara::JudgeSurvey(store);
+    const bool judged = !store.m_settings.acceptance.Empty();
+    for (std::size_t h = 0; h < store.m_holes.size() && y < H - H / 10; ++h) {
+        const HoleSurvey& hole = store.m_holes[h];
+        const ProbeRecord* last = LastStation(hole);
+        TextAt(p, x0 + xs[0], y, Name(hole));
+        TextAt(p, x0 + xs[1], y, QString::number(sondara::CountStations(hole.records)));
+        if (last != nullptr && hole.error.empty()) {
+            TextAt(p, x0 + xs[2], y, Num(last->depth, 2));
+            TextAt(p, x0 + xs[3], y, Num(last->dy, 3));
+            TextAt(p, x0 + xs[4], y, Num(last->dz, 3));
+        } else {
+            TextAt(p, x0 + xs[2], y, "未计算");
+        }
+        if (judged) TextAt(p, x0 + xs[5], y, verdicts[h].pass ? "合格" : "不合格");
+        y += 130;
+    }
+    if (site.coverage && site.coverage->controlArea > 0) {
+        const sondara::SeamCoverage& c = *site.coverage;
+        y += 100;
+        TextAt(p, x0, y,
+               QString("抽采半径 %1 m：控制范围 %2 m²，覆盖率 %3%，空白带 %4 处共 %5 m²")
+                   .arg(store.m_settings.drainage.radius, 0, 'f', 2)
+                   .arg(c.controlArea, 0, 'f', 1)
+                   .arg(100 * c.coveredArea / c.controlArea, 0, 'f', 1)
+                   .arg(c.blindZones.size())
+                   .arg(c.blindArea, 0, 'f', 1));
+    }
+}
+
+// ---- a hole's page ---------------------------------------------------------------
+
+struct Column {
+    const char* title;
+    int right;  // where its values end
+};
+
+const Column kColumns[] = {
+    {"序号", 250},         {"孔深(m)", 800},      {"倾角(°)", 1250},       {"真方位(°)", 1800},
+    {"坐标方位(°)", 2400}, {"左右偏差(m)", 3000}, {"上下偏差(m)", 3600},   {"东坐标(m)", 4450},
+    {"北坐标(m)", 5250},   {"标高(m)", 5750},     {"狗腿度(°/30m)", 6100}, {"质量", 6300},
+};
+
+void PaintHolePage(QPainter& p, int W, int H, const SurveyStore& store, const PageRef& ref, int page, int pages,
+                   const QString& printTime, const sondara::QualityReport& quality) {
+    const HoleSurvey& hole = store.m_holes[std::size_t(ref.hole)];
+    const int left = W / 20, right = W - W / 20, top = H / 20;
+    PaintTitle(p, left, right, top, "钻孔测斜成果报告    孔号：" + Name(hole), page, pages, printTime);
+    const sondara::HoleReference reference = sondara::ReferenceOf(hole);
+    const sondara::StepAngles angles = sondara::StepAnglesOf(hole);
+
+    p.setFont(Font(p, 9));
+    int y = top + 320;
+    TextAt(p, left, y,
+           QString("孔口 E %1  N %2  高程 %3 m    开孔孔深 %4 m    设计倾角 %5°  设计坐标方位 %6°  设计孔深 %7")
+               .arg(Num(hole.e0, 3), Num(hole.n0, 3), Num(hole.d0, 3), Num(hole.x0, 2), Num(hole.dDip, 2),
+                    Num(sondara::DesignGridAzimuth(hole), 2),
+                    hole.designDepth > 0 ? Num(hole.designDepth, 2) + " m" : QString("—")));
+    y += 140;
+    TextAt(
+        p, left, y,
+        QString("磁偏角 %1°    收敛角 %2°    坐标系 %3    计算方法 %4    钻杆长度 %5 m")
+            .arg(Num(hole.gi, 2), Num(hole.convergence, 4), SystemText(store), MethodText(store), Num(hole.pbLen, 2)));
+    y += 200;
+
+    // The station table.
+    const int x0 = left;
+    p.setFont(Font(p, 8, true));
+    for (const Column& c : kColumns) TextRightAt(p, x0 + c.right, y, c.title);
+    y += 130;
+    p.drawLine(left, y, right, y);
+    y += 30;
+    p.setFont(Font(p, 8));
+    const std::vector<std::optional<double>> doglegs = sondara::DoglegSeverities(hole.records);
+    const sondara::HoleQuality* holeQuality = nullptr;
+    for (const sondara::HoleQuality& q : quality.holes)
+        if (q.hole == ref.hole) holeQuality = &q;
+    const int first = ref.pageInHole * kResultsRowsPerPage;
+    int ordinal = 0;
+    const ProbeRecord* last = nullptr;
+    for (std::size_t i = 0; i < hole.records.size(); ++i) {
+        const ProbeRecord& r = hole.records[i];
+        if (!sondara::IsStation(r)) continue;
+        last = &r;
+        const int row = ordinal - first;
+        if (row >= 0 && row < kResultsRowsPerPage) {
+            bool flagged = false;
+            if (holeQuality != nullptr) {
+                for (const sondara::StationQuality& s : holeQuality->stations)
+                    if (s.station == ordinal && s.flags != 0) flagged = true;
+            }
+            const auto& dogleg =
+                std::size_t(ordinal) < doglegs.size() ? doglegs[std::size_t(ordinal)] : std::optional<double>();
+            const QString values[] = {
+                QString::number(ordinal),
+                Num(r.depth, 2),
+                Num(r.inc, 2),
+                Num(sondara::TrueAzimuth(r, reference.declination), 2),
+                Num(sondara::GridAzimuth(r.azi, angles), 2),
+                Num(r.dy, 3),
+                Num(r.dz, 3),
+                Num(r.x, 3),
+                Num(r.y, 3),
+                Num(r.z, 3),
+                dogleg ? Num(*dogleg, 2) : QString("—"),
+                flagged ? QString("※") : QString(),
+            };
+            for (std::size_t c = 0; c < std::size(kColumns); ++c) TextRightAt(p, x0 + kColumns[c].right, y, values[c]);
+            y += 125;
+        }
+        ++ordinal;
+    }
+    // The end-of-hole summary under the hole's last page.
+    if (ref.pageInHole == PagesOf(hole) - 1 && last != nullptr) {
+        p.drawLine(left, y + 20, right, y + 20);
+        y += 80;
+        p.setFont(Font(p, 9));
+        const double total = std::hypot(last->dy, last->dz);
+        QString summary =
+            QString("终孔：孔深 %1 m，左右偏差 %2 m，上下偏差 %3 m，总偏差 %4 m，终孔坐标 E %5  N %6  高程 %7")
+                .arg(Num(last->depth, 2), Num(last->dy, 3), Num(last->dz, 3), Num(total, 3), Num(last->x, 3),
+                     Num(last->y, 3), Num(last->z, 3));
+        TextAt(p, left, y, summary);
+        if (!store.m_settings.acceptance.Empty()) {
+            const sondara::HoleVerdict v = sondara::JudgeHole(hole, store.m_settings.acceptance);
+            TextAt(p, left, y + 140, QString("验收结论：%1").arg(v.pass ? "合格" : "不合格"));
+        }
+        TextAt(p, left, y + 280, "※ 质量检查有提示的测点，详见质量检查报告");
+    }
+}
+
+}  // namespace
+
+int ResultsPageCount(const SurveyStore& store) {
+    int pages = 1;
+    for (const HoleSurvey& hole : store.m_holes) pages += PagesOf(hole);
+    return pages;
+}
+
+namespace {
+
+// One page, with the quality checks run once for every page printed.
+void PaintPage(QPainter& p, int W, int H, const SurveyStore& store, int page, const QString& printTime,
+               const sondara::QualityReport& quality) {
+    const int pages = ResultsPageCount(store);
+    p.save();
+    p.setPen(Qt::black);
+    const PageRef ref = Locate(store, page);
+    if (ref.hole < 0)
+        PaintSitePage(p, W, H, store, pages, printTime);
+    else
+        PaintHolePage(p, W, H, store, ref, page, pages, printTime, quality);
+    p.restore();
+}
+
+}  // namespace
+
+void PaintResultsPage(QPainter& p, int W, int H, const SurveyStore& store, int page, const QString& printTime) {
+    PaintPage(p, W, H, store, page, printTime, sondara::CheckSurveyQuality(store));
+}
+
+bool PrintResultsReport(QPrinter& printer, const SurveyStore& store) {
+    const int count = ResultsPageCount(store);
+    int from = 1, to = count;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = std::max(printer.fromPage(), 1);
+        to = std::min(printer.toPage() > 0 ? printer.toPage() : count, count);
+    }
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    const QSize paper = ReportPaperSize(printer);
+    const QString printTime = ReportPrintTime();
+    ReportUnitsOnDevice(painter, printer);
+    const sondara::QualityReport quality = sondara::CheckSurveyQuality(store);
+    for (int n = from; n <= to; ++n) {
+        if (n > from) printer.newPage();
+        PaintPage(painter, paper.width(), paper.height(), store, n, printTime, quality);
+    }
+    return painter.end();
+}
+
+bool WriteResultsReportPdf(const QString& path, const SurveyStore& store, int dpi) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setResolution(dpi);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setFullPage(true);
+    return PrintResultsReport(printer, store) && QFileInfo(path).exists();
+}
