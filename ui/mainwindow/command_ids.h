@@ -38,5 +38,6 @@ inline constexpr int kHoleParams = 32794;
 inline constexpr int kTrajectory = 32821;
 inline constexpr int kShowAll = 32826;
 inline constexpr int kShowSampled = 32827;
+inline constexpr int kArchive = 33023;  // the survey archive "档案"
 
 }  // namespace command
