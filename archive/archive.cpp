@@ -82,53 +82,6 @@ private:
     bool done_ = false;
 };
 
-constexpr int kStationColumns = 13;
-constexpr int kStationRowsPerInsert = 64;
-
-// Inserts a revision's stations a block of rows per statement (one round trip each).
-bool InsertStations(QSqlDatabase& db, std::int64_t revisionId, const std::vector<const ProbeRecord*>& stations,
-                    QSqlError& error) {
-    QSqlQuery q(db);
-    QString preparedFor;
-    for (std::size_t start = 0; start < stations.size(); start += kStationRowsPerInsert) {
-        const std::size_t rows = std::min<std::size_t>(kStationRowsPerInsert, stations.size() - start);
-        QString sql = QStringLiteral(
-            "INSERT INTO stations (revision_id, seq, flag, depth, inc, azi, x, y, z, dx, dy, dz, mark) VALUES ");
-        for (std::size_t i = 0; i < rows; ++i) sql += i == 0 ? QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?,?)")
-                                                             : QStringLiteral(",(?,?,?,?,?,?,?,?,?,?,?,?,?)");
-        if (sql != preparedFor) {
-            if (!q.prepare(sql)) {
-                error = q.lastError();
-                return false;
-            }
-            preparedFor = sql;
-        }
-        for (std::size_t i = 0; i < rows; ++i) {
-            const ProbeRecord& r = *stations[start + i];
-            const int base = static_cast<int>(i) * kStationColumns;
-            const QVariant values[kStationColumns] = {QVariant::fromValue<qlonglong>(revisionId),
-                                                      static_cast<int>(start + i),
-                                                      r.flag,
-                                                      static_cast<double>(r.depth),
-                                                      static_cast<double>(r.inc),
-                                                      static_cast<double>(r.azi),
-                                                      r.x,
-                                                      r.y,
-                                                      r.z,
-                                                      r.dx,
-                                                      r.dy,
-                                                      r.dz,
-                                                      r.mark};
-            for (int c = 0; c < kStationColumns; ++c) q.bindValue(base + c, values[c]);
-        }
-        if (!q.exec()) {
-            error = q.lastError();
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 Archive::Archive(std::unique_ptr<ArchiveBackend> backend) : backend_(std::move(backend)) {}
@@ -304,7 +257,7 @@ SaveOutcome Archive::Save(const SurveyStore& store, const ArchivePlace& place, c
         q.prepare(QStringLiteral(
             "INSERT INTO revisions (hole_id, revision, saved_by, saved_at, comment, source_id, epsg, method, "
             "has_params, pb_len, e0, n0, d0, x0, y0, z0, gi, d_pos, d_dip, stations, end_depth, image) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"));
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         for (const QVariant& v : {QVariant::fromValue<qlonglong>(holeId), QVariant(revision), QVariant(Q(savedBy)),
                                   QVariant::fromValue<qlonglong>(savedAt), QVariant(Q(comment)),
                                   QVariant::fromValue<qlonglong>(sourceId),
@@ -318,10 +271,7 @@ SaveOutcome Archive::Save(const SurveyStore& store, const ArchivePlace& place, c
                                   QVariant(stations.empty() ? 0.0 : static_cast<double>(stations.back()->depth)),
                                   QVariant(Bytes(c.image))})
             q.addBindValue(v);
-        if (!q.exec() || !q.next()) return failed(q.lastError());
-        const std::int64_t revisionId = q.value(0).toLongLong();
-        q.finish();
-        if (!InsertStations(db, revisionId, stations, error)) return failed(error);
+        if (!q.exec()) return failed(q.lastError());
         // Moves the hole on only from the revision read above: a writer that got in
         // between (possible only if the lock above were missing) makes this a conflict.
         q.prepare(QStringLiteral("UPDATE holes SET latest_revision = ? WHERE id = ? AND latest_revision = ?"));

@@ -56,6 +56,10 @@ public:
     // The problem an error stands for: the server gone, or the database's own text.
     virtual ArchiveProblem Classify(const QSqlError& error) const;
 
+    // Whether the archive's table of schema versions was seen on this connection: it
+    // is never dropped, so the catalog is asked once (a round trip on a server).
+    bool metaTableSeen = false;
+
 protected:
     explicit ArchiveBackend(const QString& driver);
     QString connection_;

@@ -14,7 +14,7 @@ namespace {
 const std::vector<std::vector<const char*>>& Steps() {
     static const std::vector<std::vector<const char*>> steps = {
         // 0 -> 1: the hierarchy, raw records shared by the revisions made from them, the
-        // revisions with their searchable columns, and their stations.
+        // revisions with their searchable columns.
         {
             "CREATE TABLE mines (id %KEY%, name TEXT NOT NULL UNIQUE)",
             "INSERT INTO mines (name) VALUES ('')",
@@ -37,11 +37,6 @@ const std::vector<std::vector<const char*>>& Steps() {
             "stations INTEGER NOT NULL, end_depth DOUBLE PRECISION NOT NULL, image %BYTES% NOT NULL, "
             "UNIQUE (hole_id, revision))",
             "CREATE INDEX revisions_saved_at ON revisions (saved_at)",
-            "CREATE TABLE stations (revision_id BIGINT NOT NULL REFERENCES revisions (id), seq INTEGER NOT NULL, "
-            "flag INTEGER NOT NULL, depth DOUBLE PRECISION NOT NULL, inc DOUBLE PRECISION NOT NULL, "
-            "azi DOUBLE PRECISION NOT NULL, x DOUBLE PRECISION NOT NULL, y DOUBLE PRECISION NOT NULL, "
-            "z DOUBLE PRECISION NOT NULL, dx DOUBLE PRECISION NOT NULL, dy DOUBLE PRECISION NOT NULL, "
-            "dz DOUBLE PRECISION NOT NULL, mark INTEGER NOT NULL, PRIMARY KEY (revision_id, seq))",
         },
     };
     return steps;
@@ -50,7 +45,9 @@ const std::vector<std::vector<const char*>>& Steps() {
 static_assert(kArchiveSchemaVersion == 1, "a new schema version needs its step");
 
 bool HasMetaTable(ArchiveBackend& backend) {
-    return backend.db().tables().contains(QStringLiteral("archive_meta"), Qt::CaseInsensitive);
+    if (!backend.metaTableSeen)
+        backend.metaTableSeen = backend.db().tables().contains(QStringLiteral("archive_meta"), Qt::CaseInsensitive);
+    return backend.metaTableSeen;
 }
 
 }  // namespace
