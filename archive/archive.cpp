@@ -436,7 +436,7 @@ OpenOutcome Archive::OpenRevisions(const std::string& where, const std::vector<s
         const std::int64_t sourceId = q.value(12).toLongLong();
         SurveyImage hole = ParseSurveyImage(std::string_view(image.constData(), static_cast<std::size_t>(image.size())));
         if (hole.status != ImageStatus::Ok || hole.holes.size() != 1) {
-            outcome.Fail({ArchiveProblemKind::DatabaseError, "damaged revision image"});
+            outcome.Fail({ArchiveProblemKind::DamagedRevision, outcome.holes.back().name});
             return outcome;
         }
         if (first) outcome.store.m_settings = hole.settings;
@@ -462,7 +462,7 @@ OpenOutcome Archive::OpenRevisions(const std::string& where, const std::vector<s
         const QByteArray image = q.value(0).toByteArray();
         SurveyImage raw = ParseSurveyImage(std::string_view(image.constData(), static_cast<std::size_t>(image.size())));
         if (raw.status != ImageStatus::Ok) {
-            outcome.Fail({ArchiveProblemKind::DatabaseError, "damaged source image"});
+            outcome.Fail({ArchiveProblemKind::DamagedRevision, outcome.holes.front().name});
             return outcome;
         }
         outcome.store.m_probeRecords.insert(outcome.store.m_probeRecords.end(), raw.probeRecords.begin(),

@@ -29,6 +29,7 @@ enum class ArchiveProblemKind {
     SchemaTooNew,       // number: the archive's schema version, newer than this program knows
     ConnectionLost,     // detail: the server's text; nothing of the command was stored
     DatabaseError,      // detail: the database's text
+    DamagedRevision,    // detail: the hole's name; its stored image does not read back
     NoSuchHole,         // detail: the ID as given
     NoSuchSite,         // detail: the ID as given
     NoSuchRevision,     // detail: the hole's ID, number: the revision asked for

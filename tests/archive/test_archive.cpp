@@ -315,6 +315,20 @@ TEST_P(ArchiveTest, Schema_InitIsRepeatable_AndANewerArchiveIsRefused) {
     }
 }
 
+TEST_P(ArchiveTest, AStoredImageDamagedOutsideTheProgram_IsRefusedNeverOpenedWrong) {
+    const std::unique_ptr<Archive> archive = Open();
+    ASSERT_TRUE(archive);
+    const SaveOutcome saved = archive->Save(TwoHoleSurvey(), {"F", "S"}, "a", "");
+    ASSERT_TRUE(saved.ok());
+    ASSERT_TRUE(OnArchive("UPDATE revisions SET image = substr(image, 1, 100) WHERE revision = 1 AND hole_id = " +
+                          std::to_string(saved.saved[1].holeId)));
+    EXPECT_TRUE(archive->OpenHole(saved.saved[0].holeId).ok());
+    const OpenOutcome damaged = archive->OpenHole(saved.saved[1].holeId);
+    ASSERT_TRUE(damaged.Has(ArchiveProblemKind::DamagedRevision));
+    EXPECT_EQ(damaged.problems[0].detail, "孔2");
+    EXPECT_TRUE(archive->OpenSite(archive->List({}).holes[0].siteId).Has(ArchiveProblemKind::DamagedRevision));
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, ArchiveTest, ::testing::Values(Db::Sqlite, Db::Postgres), DbName);
 
 TEST(ArchiveLocation, MalformedLocations_AreRefusedBeforeAnyConnection) {

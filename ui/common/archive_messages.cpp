@@ -40,6 +40,8 @@ std::string ArchiveProblemText(const ArchiveProblem& p) {
             return "与档案服务器的连接已断开，本次没有保存任何内容" + (p.detail.empty() ? "" : "：" + p.detail);
         case ArchiveProblemKind::DatabaseError:
             return "档案数据库出错：" + p.detail;
+        case ArchiveProblemKind::DamagedRevision:
+            return "档案中钻孔“" + p.detail + "”的记录已损坏，无法读出";
         case ArchiveProblemKind::NoSuchHole:
             return "档案中没有编号为 " + p.detail + " 的钻孔";
         case ArchiveProblemKind::NoSuchSite:
