@@ -125,27 +125,29 @@ bool SchemaReady(ArchiveBackend& backend, ArchiveResult& result) {
     return true;
 }
 
+QVariant Long(std::int64_t v) { return QVariant::fromValue<qlonglong>(v); }
+
 // The id of the row named `name` under `parentId`, made when missing.
-bool FindOrMake(QSqlDatabase& db, const QString& table, const QString& parentColumn, std::int64_t parentId,
+bool FindOrMake(ArchiveBackend& backend, const QString& table, const QString& parentColumn, std::int64_t parentId,
                 const std::string& name, std::int64_t& id, QSqlError& error) {
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT INTO %1 (%2, name) VALUES (?, ?) ON CONFLICT (%2, name) DO NOTHING")
-                  .arg(table, parentColumn));
-    q.addBindValue(QVariant::fromValue<qlonglong>(parentId));
-    q.addBindValue(Q(name));
-    if (!q.exec()) {
-        error = q.lastError();
+    bool ok = false;
+    QSqlQuery& made =
+        backend.Run(QStringLiteral("INSERT INTO %1 (%2, name) VALUES (?, ?) ON CONFLICT (%2, name) DO NOTHING")
+                        .arg(table, parentColumn),
+                    {Long(parentId), Q(name)}, ok);
+    if (!ok) {
+        error = made.lastError();
         return false;
     }
-    q.prepare(QStringLiteral("SELECT id FROM %1 WHERE %2 = ? AND name = ?").arg(table, parentColumn));
-    q.addBindValue(QVariant::fromValue<qlonglong>(parentId));
-    q.addBindValue(Q(name));
-    if (!q.exec() || !q.next()) {
-        error = q.lastError();
+    QSqlQuery& found =
+        backend.Run(QStringLiteral("SELECT id FROM %1 WHERE %2 = ? AND name = ?").arg(table, parentColumn),
+                    {Long(parentId), Q(name)}, ok);
+    if (!ok || !found.next()) {
+        error = found.lastError();
         return false;
     }
-    id = q.value(0).toLongLong();
-    q.finish();
+    id = found.value(0).toLongLong();
+    found.finish();
     return true;
 }
 
@@ -200,34 +202,31 @@ SaveOutcome Archive::Save(const SurveyStore& store, const ArchivePlace& place, c
         return outcome;
     };
     std::int64_t faceId = 0, siteId = 0, sourceId = 0;
-    if (!FindOrMake(db, QStringLiteral("faces"), QStringLiteral("mine_id"), 1, place.face, faceId, error) ||
-        !FindOrMake(db, QStringLiteral("sites"), QStringLiteral("face_id"), faceId, place.site, siteId, error))
+    if (!FindOrMake(*backend_, QStringLiteral("faces"), QStringLiteral("mine_id"), 1, place.face, faceId, error) ||
+        !FindOrMake(*backend_, QStringLiteral("sites"), QStringLiteral("face_id"), faceId, place.site, siteId, error))
         return failed(error);
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT INTO sources (digest, probe_records, sync_records, image) VALUES (?, ?, ?, ?) "
-                             "ON CONFLICT (digest) DO NOTHING"));
-    q.addBindValue(Q(source.digest));
-    q.addBindValue(source.probeRecords);
-    q.addBindValue(source.syncRecords);
-    q.addBindValue(Bytes(source.image));
-    if (!q.exec()) return failed(q.lastError());
-    q.prepare(QStringLiteral("SELECT id FROM sources WHERE digest = ?"));
-    q.addBindValue(Q(source.digest));
-    if (!q.exec() || !q.next()) return failed(q.lastError());
-    sourceId = q.value(0).toLongLong();
-    q.finish();
+    bool ok = false;
+    QSqlQuery* q = &backend_->Run(
+        QStringLiteral("INSERT INTO sources (digest, probe_records, sync_records, image) VALUES (?, ?, ?, ?) "
+                       "ON CONFLICT (digest) DO NOTHING"),
+        {Q(source.digest), source.probeRecords, source.syncRecords, Bytes(source.image)}, ok);
+    if (!ok) return failed(q->lastError());
+    q = &backend_->Run(QStringLiteral("SELECT id FROM sources WHERE digest = ?"), {Q(source.digest)}, ok);
+    if (!ok || !q->next()) return failed(q->lastError());
+    sourceId = q->value(0).toLongLong();
+    q->finish();
 
     for (const HoleContent& c : holes) {
         std::int64_t holeId = 0;
-        if (!FindOrMake(db, QStringLiteral("holes"), QStringLiteral("site_id"), siteId, c.name, holeId, error))
+        if (!FindOrMake(*backend_, QStringLiteral("holes"), QStringLiteral("site_id"), siteId, c.name, holeId, error))
             return failed(error);
         // The revision check: the hole's row, locked until the commit on PostgreSQL
         // (SQLite's writer already holds the database).
-        q.prepare(QStringLiteral("SELECT latest_revision FROM holes WHERE id = ?") + backend_->LockRows());
-        q.addBindValue(QVariant::fromValue<qlonglong>(holeId));
-        if (!q.exec() || !q.next()) return failed(q.lastError());
-        const int latest = q.value(0).toInt();
-        q.finish();
+        q = &backend_->Run(QStringLiteral("SELECT latest_revision FROM holes WHERE id = ?") + backend_->LockRows(),
+                           {Long(holeId)}, ok);
+        if (!ok || !q->next()) return failed(q->lastError());
+        const int latest = q->value(0).toInt();
+        q->finish();
         const auto opened = basis.openedRevisions.find(c.name);
         if (opened != basis.openedRevisions.end() && latest == 0 && opened->second != 0) {
             // Opened from a revision this hole never had: not the hole that was opened.
@@ -237,49 +236,42 @@ SaveOutcome Archive::Save(const SurveyStore& store, const ArchivePlace& place, c
         if (opened != basis.openedRevisions.end() && opened->second != latest) {
             ArchiveProblem conflict{ArchiveProblemKind::Conflict, c.name, file};
             conflict.conflict = {c.name, holeId, opened->second, latest, {}, 0};
-            q.prepare(QStringLiteral("SELECT saved_by, saved_at FROM revisions WHERE hole_id = ? AND revision = ?"));
-            q.addBindValue(QVariant::fromValue<qlonglong>(holeId));
-            q.addBindValue(latest);
-            if (q.exec() && q.next()) {
-                conflict.conflict.savedBy = S(q.value(0));
-                conflict.conflict.savedAtMs = q.value(1).toLongLong();
+            q = &backend_->Run(QStringLiteral("SELECT saved_by, saved_at FROM revisions WHERE hole_id = ? AND revision = ?"),
+                               {Long(holeId), latest}, ok);
+            if (ok && q->next()) {
+                conflict.conflict.savedBy = S(q->value(0));
+                conflict.conflict.savedAtMs = q->value(1).toLongLong();
             }
-            q.finish();
+            q->finish();
             outcome.Fail(std::move(conflict));
             continue;  // every conflicting hole is named; nothing is stored
         }
         const int revision = latest + 1;
         const HoleParams& p = c.params != nullptr ? *c.params : c.hole->params();
-        std::vector<const ProbeRecord*> stations;
+        int stations = 0;
+        double endDepth = 0;
         for (const ProbeRecord& r : c.hole->records) {
-            if (IsStation(r)) stations.push_back(&r);
+            if (!IsStation(r)) continue;
+            ++stations;
+            endDepth = r.depth;
         }
-        q.prepare(QStringLiteral(
-            "INSERT INTO revisions (hole_id, revision, saved_by, saved_at, comment, source_id, epsg, method, "
-            "has_params, pb_len, e0, n0, d0, x0, y0, z0, gi, d_pos, d_dip, stations, end_depth, image) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        for (const QVariant& v : {QVariant::fromValue<qlonglong>(holeId), QVariant(revision), QVariant(Q(savedBy)),
-                                  QVariant::fromValue<qlonglong>(savedAt), QVariant(Q(comment)),
-                                  QVariant::fromValue<qlonglong>(sourceId),
-                                  QVariant(store.m_settings.coordinateSystem.epsg),
-                                  QVariant(static_cast<int>(store.m_settings.method)), QVariant(c.params != nullptr ? 1 : 0),
-                                  QVariant(static_cast<double>(p.pbLen)), QVariant(p.e0), QVariant(p.n0), QVariant(p.d0),
-                                  QVariant(static_cast<double>(p.x0)), QVariant(static_cast<double>(p.y0)),
-                                  QVariant(static_cast<double>(p.z0)), QVariant(static_cast<double>(p.gi)),
-                                  QVariant(static_cast<double>(p.dPos)), QVariant(static_cast<double>(p.dDip)),
-                                  QVariant(static_cast<int>(stations.size())),
-                                  QVariant(stations.empty() ? 0.0 : static_cast<double>(stations.back()->depth)),
-                                  QVariant(Bytes(c.image))})
-            q.addBindValue(v);
-        if (!q.exec()) return failed(q.lastError());
+        q = &backend_->Run(
+            QStringLiteral("INSERT INTO revisions (hole_id, revision, saved_by, saved_at, comment, source_id, epsg, "
+                           "method, has_params, pb_len, e0, n0, d0, x0, y0, z0, gi, d_pos, d_dip, stations, end_depth, "
+                           "image) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {Long(holeId), revision, Q(savedBy), Long(savedAt), Q(comment), Long(sourceId),
+             store.m_settings.coordinateSystem.epsg, static_cast<int>(store.m_settings.method),
+             c.params != nullptr ? 1 : 0, static_cast<double>(p.pbLen), p.e0, p.n0, p.d0, static_cast<double>(p.x0),
+             static_cast<double>(p.y0), static_cast<double>(p.z0), static_cast<double>(p.gi),
+             static_cast<double>(p.dPos), static_cast<double>(p.dDip), stations, endDepth, Bytes(c.image)},
+            ok);
+        if (!ok) return failed(q->lastError());
         // Moves the hole on only from the revision read above: a writer that got in
         // between (possible only if the lock above were missing) makes this a conflict.
-        q.prepare(QStringLiteral("UPDATE holes SET latest_revision = ? WHERE id = ? AND latest_revision = ?"));
-        q.addBindValue(revision);
-        q.addBindValue(QVariant::fromValue<qlonglong>(holeId));
-        q.addBindValue(latest);
-        if (!q.exec()) return failed(q.lastError());
-        if (q.numRowsAffected() != 1) {
+        q = &backend_->Run(QStringLiteral("UPDATE holes SET latest_revision = ? WHERE id = ? AND latest_revision = ?"),
+                           {revision, Long(holeId), latest}, ok);
+        if (!ok) return failed(q->lastError());
+        if (q->numRowsAffected() != 1) {
             ArchiveProblem conflict{ArchiveProblemKind::Conflict, c.name, file};
             conflict.conflict = {c.name, holeId, latest, latest + 1, {}, 0};
             outcome.Fail(std::move(conflict));
@@ -453,13 +445,14 @@ OpenOutcome Archive::OpenRevisions(const std::string& where, const std::vector<s
     }
     q.finish();
     for (std::int64_t sourceId : sources) {
-        q.prepare(QStringLiteral("SELECT image FROM sources WHERE id = ?"));
-        q.addBindValue(QVariant::fromValue<qlonglong>(sourceId));
-        if (!q.exec() || !q.next()) {
-            outcome.Fail(backend_->Classify(q.lastError()));
+        bool ok = false;
+        QSqlQuery& read = backend_->Run(QStringLiteral("SELECT image FROM sources WHERE id = ?"), {Long(sourceId)}, ok);
+        if (!ok || !read.next()) {
+            outcome.Fail(backend_->Classify(read.lastError()));
             return outcome;
         }
-        const QByteArray image = q.value(0).toByteArray();
+        const QByteArray image = read.value(0).toByteArray();
+        read.finish();
         SurveyImage raw = ParseSurveyImage(std::string_view(image.constData(), static_cast<std::size_t>(image.size())));
         if (raw.status != ImageStatus::Ok) {
             outcome.Fail({ArchiveProblemKind::DamagedRevision, outcome.holes.front().name});

@@ -64,10 +64,31 @@ ArchiveBackend::ArchiveBackend(const QString& driver)
 }
 
 ArchiveBackend::~ArchiveBackend() {
+    prepared_.clear();
+    unprepared_.reset();
     const bool added = db_.isValid();
     db_.close();
     db_ = QSqlDatabase();
     if (added) QSqlDatabase::removeDatabase(connection_);
+}
+
+QSqlQuery& ArchiveBackend::Run(const QString& sql, std::initializer_list<QVariant> values, bool& ok) {
+    auto it = prepared_.find(sql);
+    if (it == prepared_.end()) {
+        auto q = std::make_unique<QSqlQuery>(db_);
+        q->setForwardOnly(true);
+        if (!q->prepare(sql)) {
+            unprepared_ = std::move(q);
+            ok = false;
+            return *unprepared_;
+        }
+        it = prepared_.emplace(sql, std::move(q)).first;
+    }
+    QSqlQuery& q = *it->second;
+    int i = 0;
+    for (const QVariant& v : values) q.bindValue(i++, v);
+    ok = q.exec();
+    return q;
 }
 
 ArchiveProblem ArchiveBackend::Classify(const QSqlError& error) const {

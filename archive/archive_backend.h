@@ -5,9 +5,12 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
+#include <map>
 #include <memory>
 #include <string>
+#include <initializer_list>
 
 #include "archive.h"
 
@@ -56,6 +59,10 @@ public:
     // The problem an error stands for: the server gone, or the database's own text.
     virtual ArchiveProblem Classify(const QSqlError& error) const;
 
+    // A statement prepared once a connection and kept: a server prepares it once, not
+    // at every use (two round trips each). Runs it with `values` bound in order.
+    QSqlQuery& Run(const QString& sql, std::initializer_list<QVariant> values, bool& ok);
+
     // Whether the archive's table of schema versions was seen on this connection: it
     // is never dropped, so the catalog is asked once (a round trip on a server).
     bool metaTableSeen = false;
@@ -64,6 +71,8 @@ protected:
     explicit ArchiveBackend(const QString& driver);
     QString connection_;
     QSqlDatabase db_;
+    std::map<QString, std::unique_ptr<QSqlQuery>> prepared_;
+    std::unique_ptr<QSqlQuery> unprepared_;  // the last statement that would not prepare
 };
 
 }  // namespace sondara
