@@ -236,8 +236,9 @@ SaveOutcome Archive::Save(const SurveyStore& store, const ArchivePlace& place, c
         if (opened != basis.openedRevisions.end() && opened->second != latest) {
             ArchiveProblem conflict{ArchiveProblemKind::Conflict, c.name, file};
             conflict.conflict = {c.name, holeId, opened->second, latest, {}, 0};
-            q = &backend_->Run(QStringLiteral("SELECT saved_by, saved_at FROM revisions WHERE hole_id = ? AND revision = ?"),
-                               {Long(holeId), latest}, ok);
+            q = &backend_->Run(
+                QStringLiteral("SELECT saved_by, saved_at FROM revisions WHERE hole_id = ? AND revision = ?"),
+                {Long(holeId), latest}, ok);
             if (ok && q->next()) {
                 conflict.conflict.savedBy = S(q->value(0));
                 conflict.conflict.savedAtMs = q->value(1).toLongLong();
@@ -259,11 +260,28 @@ SaveOutcome Archive::Save(const SurveyStore& store, const ArchivePlace& place, c
             QStringLiteral("INSERT INTO revisions (hole_id, revision, saved_by, saved_at, comment, source_id, epsg, "
                            "method, has_params, pb_len, e0, n0, d0, x0, y0, z0, gi, d_pos, d_dip, stations, end_depth, "
                            "image) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {Long(holeId), revision, Q(savedBy), Long(savedAt), Q(comment), Long(sourceId),
-             store.m_settings.coordinateSystem.epsg, static_cast<int>(store.m_settings.method),
-             c.params != nullptr ? 1 : 0, static_cast<double>(p.pbLen), p.e0, p.n0, p.d0, static_cast<double>(p.x0),
-             static_cast<double>(p.y0), static_cast<double>(p.z0), static_cast<double>(p.gi),
-             static_cast<double>(p.dPos), static_cast<double>(p.dDip), stations, endDepth, Bytes(c.image)},
+            {Long(holeId),
+             revision,
+             Q(savedBy),
+             Long(savedAt),
+             Q(comment),
+             Long(sourceId),
+             store.m_settings.coordinateSystem.epsg,
+             static_cast<int>(store.m_settings.method),
+             c.params != nullptr ? 1 : 0,
+             static_cast<double>(p.pbLen),
+             p.e0,
+             p.n0,
+             p.d0,
+             static_cast<double>(p.x0),
+             static_cast<double>(p.y0),
+             static_cast<double>(p.z0),
+             static_cast<double>(p.gi),
+             static_cast<double>(p.dPos),
+             static_cast<double>(p.dDip),
+             stations,
+             endDepth,
+             Bytes(c.image)},
             ok);
         if (!ok) return failed(q->lastError());
         // Moves the hole on only from the revision read above: a writer that got in
@@ -372,8 +390,9 @@ HistoryOutcome Archive::History(std::int64_t holeId) {
     if (!SchemaReady(*backend_, outcome)) return outcome;
     QSqlQuery q(backend_->db());
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT revision, saved_by, saved_at, comment FROM revisions WHERE hole_id = ? "
-                             "ORDER BY revision"));
+    q.prepare(
+        QStringLiteral("SELECT revision, saved_by, saved_at, comment FROM revisions WHERE hole_id = ? "
+                       "ORDER BY revision"));
     q.addBindValue(QVariant::fromValue<qlonglong>(holeId));
     if (!q.exec()) {
         outcome.Fail(backend_->Classify(q.lastError()));
@@ -409,8 +428,8 @@ OpenOutcome Archive::OpenRevisions(const std::string& where, const std::vector<s
     if (!SchemaReady(*backend_, outcome)) return outcome;
     QSqlQuery q(backend_->db());
     q.setForwardOnly(true);
-    QString sql = QString::fromLatin1(kHoleColumns).replace(QLatin1String("r.end_depth "),
-                                                            QLatin1String("r.end_depth, r.image, r.source_id "));
+    QString sql = QString::fromLatin1(kHoleColumns)
+                      .replace(QLatin1String("r.end_depth "), QLatin1String("r.end_depth, r.image, r.source_id "));
     sql += revision == 0 ? QStringLiteral("AND r.revision = h.latest_revision") : QStringLiteral("AND r.revision = ?");
     sql += QStringLiteral(" WHERE ") + Q(where) + QStringLiteral(" ORDER BY s.id, h.id");
     q.prepare(sql);
@@ -426,7 +445,8 @@ OpenOutcome Archive::OpenRevisions(const std::string& where, const std::vector<s
         outcome.holes.push_back(HoleFromRow(q));
         const QByteArray image = q.value(11).toByteArray();
         const std::int64_t sourceId = q.value(12).toLongLong();
-        SurveyImage hole = ParseSurveyImage(std::string_view(image.constData(), static_cast<std::size_t>(image.size())));
+        SurveyImage hole =
+            ParseSurveyImage(std::string_view(image.constData(), static_cast<std::size_t>(image.size())));
         if (hole.status != ImageStatus::Ok || hole.holes.size() != 1) {
             outcome.Fail({ArchiveProblemKind::DamagedRevision, outcome.holes.back().name});
             return outcome;

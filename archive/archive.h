@@ -42,7 +42,7 @@ enum class ArchiveProblemKind {
 
 // A save refused because the hole moved on since the survey was opened.
 struct ArchiveConflict {
-    std::string hole;            // the hole's name
+    std::string hole;  // the hole's name
     std::int64_t holeId = 0;
     int openedRevision = 0;      // the revision the save was made on top of
     int latestRevision = 0;      // the revision that is there now
@@ -116,9 +116,9 @@ struct SavedRevision {
 
 // What to look for; empty fields match everything.
 struct HoleQuery {
-    std::string nameContains;  // a part of the hole's name
-    std::string site;          // the drill site's name, exactly
-    std::string face;          // the working face's name, exactly
+    std::string nameContains;      // a part of the hole's name
+    std::string site;              // the drill site's name, exactly
+    std::string face;              // the working face's name, exactly
     std::int64_t savedFromMs = 0;  // latest revision saved at or after (0: any)
     std::int64_t savedToMs = 0;    // and before (0: any)
 };
@@ -211,9 +211,9 @@ struct RevisionChanges {
     bool settingsChanged = false;         // coordinate system or trajectory method
     int stationsAdded = 0;                // stations in the later revision beyond the earlier's
     int stationsRemoved = 0;
-    std::vector<int> depthsChanged;       // station numbers (from 0) whose depth differs
-    double clockOffsetSeconds = 0;        // how far the synchronizer times moved (median)
-    bool rawRecordsChanged = false;       // the probe or synchronizer records differ
+    std::vector<int> depthsChanged;  // station numbers (from 0) whose depth differs
+    double clockOffsetSeconds = 0;   // how far the synchronizer times moved (median)
+    bool rawRecordsChanged = false;  // the probe or synchronizer records differ
 };
 
 // Compares two opened revisions of one hole (each a store of that hole alone, as

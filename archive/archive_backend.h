@@ -7,10 +7,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
-#include <initializer_list>
 
 #include "archive.h"
 

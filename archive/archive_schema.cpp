@@ -78,7 +78,8 @@ ArchiveResult MigrateSchema(ArchiveBackend& backend) {
     if (!backend.LockSchema()) return fail(db.lastError());
     if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS archive_meta (name TEXT PRIMARY KEY, value TEXT NOT NULL)")))
         return fail(q.lastError());
-    if (!q.exec(QStringLiteral("SELECT value FROM archive_meta WHERE name = 'schema_version'"))) return fail(q.lastError());
+    if (!q.exec(QStringLiteral("SELECT value FROM archive_meta WHERE name = 'schema_version'")))
+        return fail(q.lastError());
     const int version = q.next() ? q.value(0).toString().toInt() : 0;
     if (version > kArchiveSchemaVersion) {
         db.rollback();

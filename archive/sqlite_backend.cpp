@@ -28,8 +28,8 @@ public:
         // A second writer waits for the first rather than failing at once.
         db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
         if (!db_.open()) {
-            result.Fail({ArchiveProblemKind::NoDatabase, path_.toStdString() + ": " +
-                                                             db_.lastError().text().toStdString()});
+            result.Fail(
+                {ArchiveProblemKind::NoDatabase, path_.toStdString() + ": " + db_.lastError().text().toStdString()});
             return result;
         }
         QSqlQuery q(db_);
@@ -37,8 +37,8 @@ public:
         // checkpoint, which a killed process cannot undo (only a power cut might).
         for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON"}) {
             if (!q.exec(QString::fromLatin1(pragma))) {
-                result.Fail({ArchiveProblemKind::NoDatabase,
-                             path_.toStdString() + ": " + q.lastError().text().toStdString()});
+                result.Fail(
+                    {ArchiveProblemKind::NoDatabase, path_.toStdString() + ": " + q.lastError().text().toStdString()});
                 db_.close();
                 return result;
             }

@@ -101,9 +101,8 @@ void Run(const std::string& name, const std::string& location, int sites, const 
     }
     const auto filled = Clock::now();
     for (int site = 0; site < sites; ++site) {
-        const SaveOutcome saved =
-            archive->Save(SiteSurvey(50, 200, site), {"F" + std::to_string(site / 20), "S" + std::to_string(site)},
-                          "bench", "");
+        const SaveOutcome saved = archive->Save(
+            SiteSurvey(50, 200, site), {"F" + std::to_string(site / 20), "S" + std::to_string(site)}, "bench", "");
         if (!saved) {
             std::printf("%s: save failed\n", name.c_str());
             return;
@@ -144,8 +143,7 @@ void Run(const std::string& name, const std::string& location, int sites, const 
     int round = 0;
     const double importMs = MedianMs(3, [&] {
         ++round;
-        for (const std::string& f : files)
-            (void)archive->ImportFile(f, {"import", std::to_string(round)}, "bench", "");
+        for (const std::string& f : files) (void)archive->ImportFile(f, {"import", std::to_string(round)}, "bench", "");
     });
     const double readMs = MedianMs(3, [&] {
         for (const std::string& f : files) {

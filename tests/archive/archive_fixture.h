@@ -131,8 +131,10 @@ inline void ExpectSameSurvey(const SurveyStore& a, const SurveyStore& b) {
     EXPECT_EQ(a.m_settings, b.m_settings);
     ASSERT_EQ(a.m_probeRecords.size(), b.m_probeRecords.size());
     ASSERT_EQ(a.m_syncRecords.size(), b.m_syncRecords.size());
-    EXPECT_EQ(0, std::memcmp(a.m_probeRecords.data(), b.m_probeRecords.data(), a.m_probeRecords.size() * sizeof(ProbeRecord)));
-    EXPECT_EQ(0, std::memcmp(a.m_syncRecords.data(), b.m_syncRecords.data(), a.m_syncRecords.size() * sizeof(SyncRecord)));
+    EXPECT_EQ(0, std::memcmp(a.m_probeRecords.data(), b.m_probeRecords.data(),
+                             a.m_probeRecords.size() * sizeof(ProbeRecord)));
+    EXPECT_EQ(0,
+              std::memcmp(a.m_syncRecords.data(), b.m_syncRecords.data(), a.m_syncRecords.size() * sizeof(SyncRecord)));
     EXPECT_EQ(a.m_holeParams, b.m_holeParams);
     ASSERT_EQ(a.m_holes.size(), b.m_holes.size());
     for (std::size_t i = 0; i < a.m_holes.size(); ++i) {
@@ -142,7 +144,8 @@ inline void ExpectSameSurvey(const SurveyStore& a, const SurveyStore& b) {
         for (std::size_t j = 0; j < a.m_holes[i].records.size(); ++j) {
             const ProbeRecord& x = a.m_holes[i].records[j];
             const ProbeRecord& y = b.m_holes[i].records[j];
-            EXPECT_EQ(0, std::memcmp(&x, &y, sizeof x)) << "hole " << i << " record " << j << " x " << x.x << "/" << y.x;
+            EXPECT_EQ(0, std::memcmp(&x, &y, sizeof x))
+                << "hole " << i << " record " << j << " x " << x.x << "/" << y.x;
         }
     }
 }

@@ -226,9 +226,10 @@ TEST_P(ArchiveTest, ServerGoneMidSave_IsAClearErrorAndStoresNothing) {
     bool ended = false;
     for (int i = 0; i < 600 && !ended; ++i) {  // waits for the saver to block on the lock
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
-                                          "datname = current_database() AND pid <> pg_backend_pid() AND "
-                                          "wait_event_type = 'Lock'")));
+        ASSERT_TRUE(
+            q.exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
+                                  "datname = current_database() AND pid <> pg_backend_pid() AND "
+                                  "wait_event_type = 'Lock'")));
         ended = q.next() && q.value(0).toBool();
     }
     saver.join();
@@ -252,7 +253,8 @@ TEST_P(ArchiveTest, HostileNamesAndDamagedFiles_AreTakenAsTextOrRefusedWhole) {
     const std::unique_ptr<Archive> archive = Open();
     ASSERT_TRUE(archive);
     const std::u16string hostile = u"x'); DROP TABLE holes; --";
-    const SaveOutcome saved = archive->Save(TwoHoleSurvey(hostile, u"100%_孔"), {"面'\"\\", "场;--"}, "o'brien", "' OR 1=1");
+    const SaveOutcome saved =
+        archive->Save(TwoHoleSurvey(hostile, u"100%_孔"), {"面'\"\\", "场;--"}, "o'brien", "' OR 1=1");
     ASSERT_TRUE(saved.ok());
     HoleQuery percent;
     percent.nameContains = "%";  // a character, not a pattern
@@ -304,8 +306,8 @@ TEST_P(ArchiveTest, Schema_InitIsRepeatable_AndANewerArchiveIsRefused) {
     EXPECT_TRUE(archive->Save(TwoHoleSurvey(), {"F", "S"}, "a", "").Has(ArchiveProblemKind::SchemaTooNew));
 
     ArchiveResult connected;
-    const std::unique_ptr<Archive> fresh = Archive::Connect(
-        GetParam() == Db::Sqlite ? "sqlite:" + dir_ / "other.sqlite" : location_ + "_none", connected);
+    const std::unique_ptr<Archive> fresh =
+        Archive::Connect(GetParam() == Db::Sqlite ? "sqlite:" + dir_ / "other.sqlite" : location_ + "_none", connected);
     if (GetParam() == Db::Sqlite) {
         ASSERT_TRUE(fresh);
         EXPECT_TRUE(fresh->List({}).Has(ArchiveProblemKind::NotInitialized));

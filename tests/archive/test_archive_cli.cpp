@@ -87,8 +87,8 @@ TEST_P(ArchiveCli, ImportListExportHistory_OutputsAndTheExportedDumpEqualTheImpo
 TEST_P(ArchiveCli, Failures_ExitOneWithAReason_AConflictExitsFour) {
     ASSERT_TRUE(Reopened(TwoHoleSurvey(), dir_, "s.bhx").m_holes.size() == 2);
     ASSERT_EQ(InArchive("import s.bhx").status, 0);
-    for (const char* args : {"history h99", "export h99 -o x.bhx", "export s42 -o x.bhx", "export h1 --revision 7 -o x.bhx",
-                             "history nonsense"}) {
+    for (const char* args : {"history h99", "export h99 -o x.bhx", "export s42 -o x.bhx",
+                             "export h1 --revision 7 -o x.bhx", "history nonsense"}) {
         const CliRun r = InArchive(args);
         EXPECT_EQ(r.status, 1) << args;
         EXPECT_FALSE(r.err.empty()) << args;
@@ -121,7 +121,8 @@ TEST_P(ArchiveCli, WritersRacingOnOneRevision_ExactlyOneWinsTheRestConflict) {
     std::vector<std::thread> writers;
     std::vector<CliRun> runs(kWriters);
     for (int i = 0; i < kWriters; ++i)
-        writers.emplace_back([&, i] { runs[i] = InArchive("import --site s --base 1 --comment w" + std::to_string(i) + " s.bhx"); });
+        writers.emplace_back(
+            [&, i] { runs[i] = InArchive("import --site s --base 1 --comment w" + std::to_string(i) + " s.bhx"); });
     for (std::thread& t : writers) t.join();
     int won = 0;
     for (const CliRun& r : runs) {

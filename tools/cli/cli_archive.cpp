@@ -198,10 +198,13 @@ int Export(Archive& archive, const Options& o) {
     if (kind == IdKind::Bad || (kind == IdKind::Site && o.revision)) {
         ArchiveResult bad;
         bad.Fail({kind == IdKind::Site ? ArchiveProblemKind::NoSuchRevision : ArchiveProblemKind::NoSuchHole,
-                  o.words[1], {}, o.revision.value_or(0)});
+                  o.words[1],
+                  {},
+                  o.revision.value_or(0)});
         return Fail(bad);
     }
-    const OpenOutcome opened = kind == IdKind::Site ? archive.OpenSite(id) : archive.OpenHole(id, o.revision.value_or(0));
+    const OpenOutcome opened =
+        kind == IdKind::Site ? archive.OpenSite(id) : archive.OpenHole(id, o.revision.value_or(0));
     if (!opened) {
         ArchiveResult named = opened;
         for (ArchiveProblem& p : named.problems) {

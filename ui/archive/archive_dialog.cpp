@@ -38,11 +38,13 @@ std::string U8(const QString& s) { return s.toStdString(); }
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 std::unique_ptr<QSettings> Settings(const QString& path) {
-    return path.isEmpty() ? std::make_unique<QSettings>(QStringLiteral("Sondara"), QStringLiteral("Sondara")) : std::make_unique<QSettings>(path, QSettings::IniFormat);
+    return path.isEmpty() ? std::make_unique<QSettings>(QStringLiteral("Sondara"), QStringLiteral("Sondara"))
+                          : std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 
 QString SystemUser() {
-    if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_name != nullptr) return QString::fromLocal8Bit(pw->pw_name);
+    if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_name != nullptr)
+        return QString::fromLocal8Bit(pw->pw_name);
     return QString::number(getuid());
 }
 
@@ -168,9 +170,9 @@ bool ArchiveDialog::Refresh() {
             site->setData(0, kIdRole, qlonglong(h.siteId));
             siteId = h.siteId;
         }
-        auto* hole = new QTreeWidgetItem(site, {Q(h.name), QString::number(h.revision), Q(h.savedBy),
-                                                Q(sondara::ArchiveTimeText(h.savedAtMs)), QString::number(h.stations),
-                                                QString::number(h.endDepth, 'f', 2)});
+        auto* hole = new QTreeWidgetItem(
+            site, {Q(h.name), QString::number(h.revision), Q(h.savedBy), Q(sondara::ArchiveTimeText(h.savedAtMs)),
+                   QString::number(h.stations), QString::number(h.endDepth, 'f', 2)});
         hole->setData(0, kKindRole, int(ItemKind::Hole));
         hole->setData(0, kIdRole, qlonglong(h.id));
     }
@@ -256,9 +258,10 @@ int ArchiveDialog::ImportFolder(const QString& folder, const QString& face) {
     sondara::ArchiveResult problems;
     for (int i = 0; i < files.size() && !progress.wasCanceled(); ++i) {
         progress.setValue(i);
-        progress.setLabelText(QStringLiteral("正在导入 %1/%2：%3").arg(i + 1).arg(files.size()).arg(QFileInfo(files[i]).fileName()));
-        const sondara::SaveOutcome saved = archive_->ImportFile(U8(files[i]), {U8(face), U8(QFileInfo(files[i]).completeBaseName())},
-                                                                U8(user_->text()), "导入");
+        progress.setLabelText(
+            QStringLiteral("正在导入 %1/%2：%3").arg(i + 1).arg(files.size()).arg(QFileInfo(files[i]).fileName()));
+        const sondara::SaveOutcome saved = archive_->ImportFile(
+            U8(files[i]), {U8(face), U8(QFileInfo(files[i]).completeBaseName())}, U8(user_->text()), "导入");
         if (saved)
             ++imported;
         else
@@ -286,8 +289,10 @@ QString ArchiveDialog::ChangesText(std::int64_t holeId, int earlier, int later) 
     if (!c.depthsChanged.empty()) lines << QStringLiteral("孔深修改的测点：%1 个").arg(c.depthsChanged.size());
     if (c.stationsAdded > 0) lines << QStringLiteral("增加测点 %1 个").arg(c.stationsAdded);
     if (c.stationsRemoved > 0) lines << QStringLiteral("删除测点 %1 个").arg(c.stationsRemoved);
-    if (c.clockOffsetSeconds != 0) lines << QStringLiteral("同步器时钟偏移 %1 秒").arg(c.clockOffsetSeconds, 0, 'f', 1);
-    else if (c.rawRecordsChanged) lines << QStringLiteral("原始记录改变");
+    if (c.clockOffsetSeconds != 0)
+        lines << QStringLiteral("同步器时钟偏移 %1 秒").arg(c.clockOffsetSeconds, 0, 'f', 1);
+    else if (c.rawRecordsChanged)
+        lines << QStringLiteral("原始记录改变");
     if (lines.isEmpty()) lines << QStringLiteral("没有改变");
     return QStringLiteral("第 %1 版 → 第 %2 版\n").arg(earlier).arg(later) + lines.join('\n');
 }
@@ -332,10 +337,12 @@ void ArchiveDialog::OnHistory() {
     QDialog dialog(this);
     dialog.setWindowTitle(QStringLiteral("钻孔历史"));
     auto* list = new QTreeWidget(&dialog);
-    list->setHeaderLabels({QStringLiteral("版本"), QStringLiteral("保存人"), QStringLiteral("保存时间"), QStringLiteral("说明")});
+    list->setHeaderLabels(
+        {QStringLiteral("版本"), QStringLiteral("保存人"), QStringLiteral("保存时间"), QStringLiteral("说明")});
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     for (const sondara::ArchiveRevision& r : history.revisions)
-        new QTreeWidgetItem(list, {QString::number(r.revision), Q(r.savedBy), Q(sondara::ArchiveTimeText(r.savedAtMs)), Q(r.comment)});
+        new QTreeWidgetItem(
+            list, {QString::number(r.revision), Q(r.savedBy), Q(sondara::ArchiveTimeText(r.savedAtMs)), Q(r.comment)});
     auto* changes = new QLabel(&dialog);
     changes->setWordWrap(true);
     auto* compare = new QPushButton(QStringLiteral("比较所选两版"), &dialog);

@@ -51,7 +51,8 @@ std::string ArchiveProblemText(const ArchiveProblem& p) {
         case ArchiveProblemKind::Conflict:
             return "钻孔“" + p.conflict.hole + "”已由 " + p.conflict.savedBy + " 于 " +
                    ArchiveTimeText(p.conflict.savedAtMs) + " 保存为第 " + std::to_string(p.conflict.latestRevision) +
-                   " 版（打开的是第 " + std::to_string(p.conflict.openedRevision) + " 版），没有保存；请打开最新版本后再修改";
+                   " 版（打开的是第 " + std::to_string(p.conflict.openedRevision) +
+                   " 版），没有保存；请打开最新版本后再修改";
         case ArchiveProblemKind::UnnamedHole:
             return p.file + "：第 " + std::to_string(p.number) + " 个钻孔没有孔号，无法存入档案";
         case ArchiveProblemKind::DuplicateHoleName:
@@ -60,7 +61,8 @@ std::string ArchiveProblemText(const ArchiveProblem& p) {
             return p.file + "：没有钻孔可存入档案";
         case ArchiveProblemKind::SurveyRefused: {
             std::string text;
-            for (const FileProblem& f : p.fileResult.problems) text += (text.empty() ? "" : "\n") + FileProblemMessage(f).text;
+            for (const FileProblem& f : p.fileResult.problems)
+                text += (text.empty() ? "" : "\n") + FileProblemMessage(f).text;
             return text;
         }
     }

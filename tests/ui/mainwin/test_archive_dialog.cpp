@@ -20,7 +20,8 @@ struct Office {
     SurveyDocument document;
     ArchiveDialog dialog;
     Office(const QString& location, const QString& user, const QString& settings)
-        : dialog(document, [] { return true; }, nullptr, settings) {
+        : dialog(
+              document, [] { return true; }, nullptr, settings) {
         dialog.locationBox().setText(location);
         dialog.userBox().setText(user);
     }
@@ -62,8 +63,8 @@ TEST(ArchiveDialog, TwoOffices_TheLaterSaveIsRefusedNamingWhoSaved_AndTheNewerRe
     // The team's own save is refused; it takes the offer of the newer revision.
     gas.document.store().m_holeParams[1].gi = 5.0f;
     {
-        sondara::RecordedMessages messages({sondara::MessageAnswer::Ok, sondara::MessageAnswer::Ok,
-                                            sondara::MessageAnswer::Yes});
+        sondara::RecordedMessages messages(
+            {sondara::MessageAnswer::Ok, sondara::MessageAnswer::Ok, sondara::MessageAnswer::Yes});
         EXPECT_FALSE(gas.dialog.SaveToArchive("N1201", "3号钻场", "磁偏角"));
         ASSERT_EQ(messages.messages().size(), 3u);
         EXPECT_NE(messages.messages()[0].text.find("测量科"), std::string::npos) << messages.messages()[0].text;
