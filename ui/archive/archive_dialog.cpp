@@ -188,11 +188,14 @@ bool ArchiveDialog::OpenInWindow(ItemKind kind, std::int64_t id, int revision) {
                                                            : archive_->OpenFace(id);
     if (!sondara::ShowArchiveResult(opened)) return false;
     basis_.openedRevisions.clear();
+    siteOf_.clear();
     std::set<std::int64_t> sites;
     for (const sondara::ArchivedHole& h : opened.holes) {
         basis_.openedRevisions[h.name] = h.revision;
+        siteOf_[h.name] = Q(h.site);
         sites.insert(h.siteId);
     }
+    openedSites_ = int(sites.size());
     openedKind_ = kind;
     openedId_ = id;
     openedFace_ = opened.holes.empty() ? QString() : Q(opened.holes.front().face);
@@ -207,35 +210,82 @@ bool ArchiveDialog::OpenInWindow(ItemKind kind, std::int64_t id, int revision) {
 
 bool ArchiveDialog::SaveToArchive(const QString& face, const QString& site, const QString& comment) {
     if (!archive_ && !ConnectArchive()) return false;
+    const sondara::SurveyStore& store = document_.store();
+    // A survey opened from several drill sites of a face goes back to them when the
+    // save names that face and no site: each hole to the site it came from (holes new
+    // in the window to the face's unnamed site), one transaction a site.
+    std::map<QString, sondara::SurveyStore> bySite;
+    const bool toTheirSites = site.isEmpty() && face == openedFace_ && openedSites_ > 1;
+    if (toTheirSites) {
+        for (const sondara::HoleSurvey& h : store.m_holes) {
+            const auto where = siteOf_.find(sondara::Utf16ToUtf8(h.name));
+            sondara::SurveyStore& part = bySite[where == siteOf_.end() ? QString() : where->second];
+            if (part.m_holes.empty()) {
+                part.m_settings = store.m_settings;
+                part.m_probeRecords = store.m_probeRecords;
+                part.m_syncRecords = store.m_syncRecords;
+            }
+            part.m_holes.push_back(h);
+            for (const sondara::HoleParams& p : store.m_holeParams) {
+                if (p.name == h.name) {
+                    part.m_holeParams.push_back(p);
+                    break;
+                }
+            }
+        }
+    }
     // Holes opened from elsewhere keep no revision to be checked against in this place.
     const bool samePlace = face == openedFace_ && site == openedSite_;
-    const sondara::SaveOutcome saved = archive_->Save(document_.store(), {U8(face), U8(site)}, U8(user_->text()),
-                                                      U8(comment), samePlace ? basis_ : sondara::SaveBasis{});
-    if (!saved) {
-        sondara::ShowArchiveResult(saved);
-        if (saved.Has(ArchiveProblemKind::Conflict) &&
-            sondara::ShowMessage("要打开档案中的最新版本吗？（窗口中未保存的修改将丢失）", "档案",
-                                 sondara::MessageIcon::Question,
-                                 sondara::MessageButtons::YesNo) == sondara::MessageAnswer::Yes) {
-            const auto keep = mayDiscard_;
-            mayDiscard_ = [] { return true; };
-            OpenInWindow(openedKind_, openedId_);
-            mayDiscard_ = keep;
+    std::vector<sondara::SavedRevision> done;
+    auto saveOne = [&](const sondara::SurveyStore& part, const QString& partSite) {
+        const sondara::SaveOutcome saved =
+            archive_->Save(part, {U8(face), U8(partSite)}, U8(user_->text()), U8(comment),
+                           samePlace || toTheirSites ? basis_ : sondara::SaveBasis{});
+        if (!saved) {
+            sondara::ShowArchiveResult(saved);
+            if (saved.Has(ArchiveProblemKind::Conflict) &&
+                sondara::ShowMessage("要打开档案中的最新版本吗？（窗口中未保存的修改将丢失）", "档案",
+                                     sondara::MessageIcon::Question,
+                                     sondara::MessageButtons::YesNo) == sondara::MessageAnswer::Yes) {
+                const auto keep = mayDiscard_;
+                mayDiscard_ = [] { return true; };
+                OpenInWindow(openedKind_, openedId_);
+                mayDiscard_ = keep;
+            }
+            return false;
         }
-        return false;
+        done.insert(done.end(), saved.saved.begin(), saved.saved.end());
+        return true;
+    };
+    bool ok = true;
+    if (toTheirSites) {
+        for (const auto& [partSite, part] : bySite) {
+            if (!(ok = saveOne(part, partSite))) break;
+        }
+    } else {
+        ok = saveOne(store, site);
     }
-    basis_.openedRevisions.clear();
-    for (const sondara::SavedRevision& r : saved.saved) basis_.openedRevisions[r.name] = r.revision;
-    openedFace_ = face;
-    openedSite_ = site;
-    if (!saved.saved.empty()) {
-        openedKind_ = ItemKind::Hole;
-        openedId_ = saved.saved.front().holeId;
-        sondara::ListOutcome listed = archive_->List({});
-        for (const sondara::ArchivedHole& h : listed.holes) {
-            if (h.id == openedId_) {
-                openedKind_ = ItemKind::Site;
-                openedId_ = h.siteId;
+    // What was saved is the base of the next save, also when a later site refused.
+    for (const sondara::SavedRevision& r : done) basis_.openedRevisions[r.name] = r.revision;
+    if (!ok) return false;
+    if (!toTheirSites) {
+        basis_.openedRevisions.clear();
+        siteOf_.clear();
+        for (const sondara::SavedRevision& r : done) {
+            basis_.openedRevisions[r.name] = r.revision;
+            siteOf_[r.name] = site;
+        }
+        openedFace_ = face;
+        openedSite_ = site;
+        openedSites_ = 1;
+        if (!done.empty()) {
+            openedKind_ = ItemKind::Hole;
+            openedId_ = done.front().holeId;
+            for (const sondara::ArchivedHole& h : archive_->List({}).holes) {
+                if (h.id == openedId_) {
+                    openedKind_ = ItemKind::Site;
+                    openedId_ = h.siteId;
+                }
             }
         }
     }

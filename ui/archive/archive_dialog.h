@@ -80,5 +80,7 @@ private:
     sondara::SaveBasis basis_;
     ItemKind openedKind_ = ItemKind::Hole;
     std::int64_t openedId_ = 0;
-    QString openedFace_, openedSite_;
+    QString openedFace_, openedSite_;  // the site is empty when the survey came from several
+    int openedSites_ = 0;
+    std::map<std::string, QString> siteOf_;  // each opened hole's drill site, by name
 };

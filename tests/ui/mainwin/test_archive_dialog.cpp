@@ -97,4 +97,33 @@ TEST(ArchiveDialog, ImportFolder_TakesEverySurveyFileAndNamesTheOnesRefused) {
     EXPECT_EQ(office.dialog.tree().topLevelItem(0)->childCount(), 2);  // sites a and b
 }
 
+TEST(ArchiveDialog, AFaceOpenedWhole_GoesBackToItsOwnSites_EachHoleOnItsOwnRevision) {
+    QTemporaryDir dir;
+    Office office("sqlite:" + dir.path() + "/archive.sqlite", "me", dir.path() + "/s.ini");
+    sondara::SurveyStore other = Survey();
+    other.m_holeParams[0].name = other.m_holes[0].name = u"K3";
+    other.m_holeParams[1].name = other.m_holes[1].name = u"K4";
+    office.document.store() = Survey();
+    ASSERT_TRUE(office.dialog.SaveToArchive("N1201", "A", "a"));
+    office.document.store() = other;
+    ASSERT_TRUE(office.dialog.SaveToArchive("N1201", "B", "b"));
+    const std::int64_t faceId = office.dialog.tree().topLevelItem(0)->data(0, Qt::UserRole + 1).toLongLong();
+
+    ASSERT_TRUE(office.dialog.OpenInWindow(ArchiveDialog::ItemKind::Face, faceId));
+    ASSERT_EQ(office.document.store().m_holes.size(), 4u);
+    office.document.store().m_holes[3].records[0].depth = 3.5f;
+    ASSERT_TRUE(office.dialog.SaveToArchive("N1201", "", "all"));
+
+    ASSERT_EQ(office.dialog.tree().topLevelItemCount(), 1);
+    QTreeWidgetItem* face = office.dialog.tree().topLevelItem(0);
+    ASSERT_EQ(face->childCount(), 2);  // no third site, no new holes
+    for (int s = 0; s < 2; ++s) {
+        ASSERT_EQ(face->child(s)->childCount(), 2);
+        for (int h = 0; h < 2; ++h) EXPECT_EQ(face->child(s)->child(h)->text(1), "2");
+    }
+    EXPECT_EQ(face->child(1)->text(0), "B");
+    EXPECT_EQ(face->child(1)->child(1)->text(0), "K4");
+    EXPECT_EQ(office.dialog.openedRevisions().at("K4"), 2);
+}
+
 }  // namespace
