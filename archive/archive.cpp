@@ -10,6 +10,7 @@
 
 #include "archive_backend.h"
 #include "archive_schema.h"
+#include "core/quality/survey_quality.h"
 #include "core/survey_pipeline.h"
 #include "core/text.h"
 #include "io/open_any.h"
@@ -187,6 +188,11 @@ SaveOutcome Archive::Save(const SurveyStore& store, const ArchivePlace& place, c
     if (!outcome) return outcome;
     if (!SchemaReady(*backend_, outcome)) return outcome;
     const SourceContent source = SourceOf(store);
+    // What the quality checks flag, kept with each hole's revision for the search.
+    std::vector<int> flagged(store.m_holes.size(), 0);
+    for (const HoleQuality& h : CheckSurveyQuality(store).holes) {
+        if (h.hole >= 0 && static_cast<std::size_t>(h.hole) < flagged.size()) flagged[h.hole] = h.flagged;
+    }
     const std::int64_t savedAt = QDateTime::currentMSecsSinceEpoch();
 
     QSqlDatabase& db = backend_->db();
@@ -259,7 +265,8 @@ SaveOutcome Archive::Save(const SurveyStore& store, const ArchivePlace& place, c
         q = &backend_->Run(
             QStringLiteral("INSERT INTO revisions (hole_id, revision, saved_by, saved_at, comment, source_id, epsg, "
                            "method, has_params, pb_len, e0, n0, d0, x0, y0, z0, gi, d_pos, d_dip, stations, end_depth, "
-                           "image) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                           "image, flagged_stations) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                           "?, ?, ?, ?)"),
             {Long(holeId),
              revision,
              Q(savedBy),
@@ -281,7 +288,8 @@ SaveOutcome Archive::Save(const SurveyStore& store, const ArchivePlace& place, c
              static_cast<double>(p.dDip),
              stations,
              endDepth,
-             Bytes(c.image)},
+             Bytes(c.image),
+             flagged[static_cast<std::size_t>(c.hole - store.m_holes.data())]},
             ok);
         if (!ok) return failed(q->lastError());
         // Moves the hole on only from the revision read above: a writer that got in
@@ -322,8 +330,8 @@ SaveOutcome Archive::ImportFile(const std::string& path, const ArchivePlace& pla
 namespace {
 
 const char kHoleColumns[] =
-    "SELECT h.id, h.name, f.name, f.id, s.name, s.id, r.revision, r.saved_by, r.saved_at, r.stations, r.end_depth "
-    "FROM holes h JOIN sites s ON s.id = h.site_id JOIN faces f ON f.id = s.face_id "
+    "SELECT h.id, h.name, f.name, f.id, s.name, s.id, r.revision, r.saved_by, r.saved_at, r.stations, r.end_depth, "
+    "r.flagged_stations FROM holes h JOIN sites s ON s.id = h.site_id JOIN faces f ON f.id = s.face_id "
     "JOIN revisions r ON r.hole_id = h.id ";
 
 ArchivedHole HoleFromRow(const QSqlQuery& q) {
@@ -339,6 +347,7 @@ ArchivedHole HoleFromRow(const QSqlQuery& q) {
     h.savedAtMs = q.value(8).toLongLong();
     h.stations = q.value(9).toInt();
     h.endDepth = q.value(10).toDouble();
+    h.flaggedStations = q.value(11).isNull() ? -1 : q.value(11).toInt();
     return h;
 }
 
@@ -365,6 +374,7 @@ ListOutcome Archive::List(const HoleQuery& query) {
         sql += QStringLiteral(" AND r.saved_at >= ?");
         values << QVariant::fromValue<qlonglong>(query.savedFromMs);
     }
+    if (query.flaggedOnly) sql += QStringLiteral(" AND r.flagged_stations > 0");
     if (query.savedToMs != 0) {
         sql += QStringLiteral(" AND r.saved_at < ?");
         values << QVariant::fromValue<qlonglong>(query.savedToMs);
@@ -428,8 +438,9 @@ OpenOutcome Archive::OpenRevisions(const std::string& where, const std::vector<s
     if (!SchemaReady(*backend_, outcome)) return outcome;
     QSqlQuery q(backend_->db());
     q.setForwardOnly(true);
-    QString sql = QString::fromLatin1(kHoleColumns)
-                      .replace(QLatin1String("r.end_depth "), QLatin1String("r.end_depth, r.image, r.source_id "));
+    QString sql =
+        QString::fromLatin1(kHoleColumns)
+            .replace(QLatin1String("r.flagged_stations "), QLatin1String("r.flagged_stations, r.image, r.source_id "));
     sql += revision == 0 ? QStringLiteral("AND r.revision = h.latest_revision") : QStringLiteral("AND r.revision = ?");
     sql += QStringLiteral(" WHERE ") + Q(where) + QStringLiteral(" ORDER BY s.id, h.id");
     q.prepare(sql);
@@ -443,8 +454,8 @@ OpenOutcome Archive::OpenRevisions(const std::string& where, const std::vector<s
     bool first = true;
     while (q.next()) {
         outcome.holes.push_back(HoleFromRow(q));
-        const QByteArray image = q.value(11).toByteArray();
-        const std::int64_t sourceId = q.value(12).toLongLong();
+        const QByteArray image = q.value(12).toByteArray();
+        const std::int64_t sourceId = q.value(13).toLongLong();
         SurveyImage hole =
             ParseSurveyImage(std::string_view(image.constData(), static_cast<std::size_t>(image.size())));
         if (hole.status != ImageStatus::Ok || hole.holes.size() != 1) {

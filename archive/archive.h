@@ -99,6 +99,7 @@ struct ArchivedHole {
     std::int64_t savedAtMs = 0;
     int stations = 0;
     double endDepth = 0;
+    int flaggedStations = -1;  // stations the quality checks flagged; -1: saved before they were kept
 };
 
 struct ArchiveRevision {
@@ -121,6 +122,7 @@ struct HoleQuery {
     std::string face;              // the working face's name, exactly
     std::int64_t savedFromMs = 0;  // latest revision saved at or after (0: any)
     std::int64_t savedToMs = 0;    // and before (0: any)
+    bool flaggedOnly = false;      // only holes whose latest revision has flagged stations
 };
 
 struct [[nodiscard]] SaveOutcome : ArchiveResult {
@@ -151,7 +153,7 @@ struct SaveBasis {
 };
 
 // The current schema version; Initialize brings an older archive up to it.
-inline constexpr int kArchiveSchemaVersion = 1;
+inline constexpr int kArchiveSchemaVersion = 2;
 
 class ArchiveBackend;
 

@@ -38,11 +38,16 @@ const std::vector<std::vector<const char*>>& Steps() {
             "UNIQUE (hole_id, revision))",
             "CREATE INDEX revisions_saved_at ON revisions (saved_at)",
         },
+        // 1 -> 2: the quality checks' flagged stations of each revision's hole; NULL
+        // for revisions saved before the archive kept them.
+        {
+            "ALTER TABLE revisions ADD COLUMN flagged_stations INTEGER",
+        },
     };
     return steps;
 }
 
-static_assert(kArchiveSchemaVersion == 1, "a new schema version needs its step");
+static_assert(kArchiveSchemaVersion == 2, "a new schema version needs its step");
 
 bool HasMetaTable(ArchiveBackend& backend) {
     if (!backend.metaTableSeen)

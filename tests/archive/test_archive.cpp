@@ -331,6 +331,59 @@ TEST_P(ArchiveTest, AStoredImageDamagedOutsideTheProgram_IsRefusedNeverOpenedWro
     EXPECT_TRUE(archive->OpenSite(archive->List({}).holes[0].siteId).Has(ArchiveProblemKind::DamagedRevision));
 }
 
+TEST_P(ArchiveTest, AnArchiveOfTheFirstSchema_IsMigratedKeepingItsRevisions) {
+    const std::unique_ptr<Archive> archive = Open();
+    ASSERT_TRUE(archive);
+    ASSERT_TRUE(archive->Save(TwoHoleSurvey(), {"F", "S"}, "before", "").ok());
+    // The archive as the first schema left it: no flagged stations, version 1.
+    ASSERT_TRUE(OnArchive("ALTER TABLE revisions DROP COLUMN flagged_stations"));
+    ASSERT_TRUE(OnArchive("UPDATE archive_meta SET value = '1' WHERE name = 'schema_version'"));
+    ArchiveResult connected;
+    const std::unique_ptr<Archive> old = Archive::Connect(location_, connected);
+    ASSERT_TRUE(old);
+    EXPECT_TRUE(old->List({}).Has(ArchiveProblemKind::NotInitialized));  // a write would need the new column
+
+    ASSERT_TRUE(old->Initialize().ok());
+    ArchiveResult read;
+    EXPECT_EQ(old->SchemaVersion(read), kArchiveSchemaVersion);
+    const ListOutcome migrated = old->List({});
+    ASSERT_EQ(migrated.holes.size(), 2u);
+    EXPECT_EQ(migrated.holes[0].flaggedStations, -1);  // not known for what was saved before
+    EXPECT_EQ(migrated.holes[0].savedBy, "before");
+    ASSERT_TRUE(old->OpenHole(migrated.holes[0].id).ok());
+    const SaveOutcome after = old->Save(TwoHoleSurvey(), {"F", "S"}, "after", "");
+    ASSERT_TRUE(after.ok());
+    EXPECT_EQ(after.saved[0].revision, 2);
+    EXPECT_GE(old->List({}).holes[0].flaggedStations, 0);
+}
+
+TEST_P(ArchiveTest, StationsTheQualityChecksFlag_AreKeptAndFoundBySearch) {
+    const std::unique_ptr<Archive> archive = Open();
+    ASSERT_TRUE(archive);
+    // Two straight holes of 20 rods, one with a station whose total gravity is off 1 g.
+    SurveyStore s;
+    for (int i = 0; i < 40; ++i) {
+        s.m_syncRecords.push_back(SyncAt(100.0 * i, i < 20 ? 0 : 1));
+        s.m_probeRecords.push_back(ProbeAt(100.0 * i + 5, 10.0f, 95.0f));
+    }
+    s.m_probeRecords[25].GT = 1.5f;
+    s.m_holeParams = {ParamsNamed(u"clean"), ParamsNamed(u"off")};
+    Recompute(s, SurveyChange::Loaded);
+    ASSERT_EQ(s.m_holes.size(), 2u);
+    ASSERT_TRUE(archive->Save(s, {"F", "S"}, "a", "").ok());
+
+    const ListOutcome all = archive->List({});
+    ASSERT_EQ(all.holes.size(), 2u);
+    EXPECT_EQ(all.holes[0].name, "clean");
+    EXPECT_EQ(all.holes[0].flaggedStations, 0);
+    EXPECT_EQ(all.holes[1].flaggedStations, 1);
+    HoleQuery flagged;
+    flagged.flaggedOnly = true;
+    const ListOutcome found = archive->List(flagged);
+    ASSERT_EQ(found.holes.size(), 1u);
+    EXPECT_EQ(found.holes[0].name, "off");
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, ArchiveTest, ::testing::Values(Db::Sqlite, Db::Postgres), DbName);
 
 TEST(ArchiveLocation, MalformedLocations_AreRefusedBeforeAnyConnection) {

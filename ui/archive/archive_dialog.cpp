@@ -74,6 +74,7 @@ ArchiveDialog::ArchiveDialog(SurveyDocument& document, std::function<bool()> may
     site_ = new QLineEdit(this);
     face_ = new QLineEdit(this);
     byDate_ = new QCheckBox(QStringLiteral("保存日期"), this);
+    flaggedOnly_ = new QCheckBox(QStringLiteral("仅有异常测点"), this);
     from_ = new QDateEdit(QDate::currentDate().addMonths(-1), this);
     to_ = new QDateEdit(QDate::currentDate(), this);
     for (QDateEdit* d : {from_, to_}) {
@@ -92,11 +93,13 @@ ArchiveDialog::ArchiveDialog(SurveyDocument& document, std::function<bool()> may
     search->addWidget(from_);
     search->addWidget(new QLabel(QStringLiteral("至"), this));
     search->addWidget(to_);
+    search->addWidget(flaggedOnly_);
     search->addWidget(searchButton);
 
     tree_ = new QTreeWidget(this);
     tree_->setHeaderLabels({QStringLiteral("名称"), QStringLiteral("版本"), QStringLiteral("保存人"),
-                            QStringLiteral("保存时间"), QStringLiteral("测点"), QStringLiteral("孔深")});
+                            QStringLiteral("保存时间"), QStringLiteral("测点"), QStringLiteral("孔深"),
+                            QStringLiteral("异常测点")});
     tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     auto* openButton = new QPushButton(QStringLiteral("打开"), this);
@@ -146,6 +149,7 @@ bool ArchiveDialog::Refresh() {
     query.nameContains = U8(name_->text());
     query.site = U8(site_->text());
     query.face = U8(face_->text());
+    query.flaggedOnly = flaggedOnly_->isChecked();
     if (byDate_->isChecked()) {
         query.savedFromMs = QDateTime(from_->date(), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
         query.savedToMs = QDateTime(to_->date().addDays(1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
@@ -172,7 +176,8 @@ bool ArchiveDialog::Refresh() {
         }
         auto* hole = new QTreeWidgetItem(
             site, {Q(h.name), QString::number(h.revision), Q(h.savedBy), Q(sondara::ArchiveTimeText(h.savedAtMs)),
-                   QString::number(h.stations), QString::number(h.endDepth, 'f', 2)});
+                   QString::number(h.stations), QString::number(h.endDepth, 'f', 2),
+                   h.flaggedStations < 0 ? QString() : QString::number(h.flaggedStations)});
         hole->setData(0, kKindRole, int(ItemKind::Hole));
         hole->setData(0, kIdRole, qlonglong(h.id));
     }

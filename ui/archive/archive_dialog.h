@@ -73,6 +73,7 @@ private:
     QLineEdit* site_;
     QLineEdit* face_;
     QCheckBox* byDate_;
+    QCheckBox* flaggedOnly_;
     QDateEdit* from_;
     QDateEdit* to_;
     QTreeWidget* tree_;
