@@ -31,6 +31,7 @@ struct HoleContent {
     const HoleSurvey* hole = nullptr;
     const HoleParams* params = nullptr;  // the parameter entry of the same name, if any
     std::string image;
+    int flagged = 0;  // stations the quality checks flag
 };
 
 // The raw records a survey came from, shared by all revisions made from them.
@@ -54,12 +55,17 @@ SourceContent SourceOf(const SurveyStore& store) {
     return source;
 }
 
-std::string HoleImage(const SurveyStore& store, const HoleSurvey& hole, const HoleParams* params) {
+// The hole alone with its parameters and the survey's settings: its image, and how many
+// of its stations the quality checks flag (the per-station checks look at the hole
+// only, so the survey's raw records are left out of them).
+void DescribeHole(const SurveyStore& store, HoleContent& c) {
     SurveyStore one;
     one.m_settings = store.m_settings;
-    if (params != nullptr) one.m_holeParams.push_back(*params);
-    one.m_holes.push_back(hole);
-    return SavedSurveyFileBytes(one);
+    if (c.params != nullptr) one.m_holeParams.push_back(*c.params);
+    one.m_holes.push_back(*c.hole);
+    c.image = SavedSurveyFileBytes(one);
+    const QualityReport report = CheckSurveyQuality(one);
+    c.flagged = report.holes.empty() ? 0 : report.holes[0].flagged;
 }
 
 bool IsStation(const ProbeRecord& r) { return (r.flag & kStation) != 0; }
@@ -182,17 +188,12 @@ SaveOutcome Archive::Save(const SurveyStore& store, const ArchivePlace& place, c
                 break;
             }
         }
-        c.image = HoleImage(store, *c.hole, c.params);
+        DescribeHole(store, c);
         holes.push_back(std::move(c));
     }
     if (!outcome) return outcome;
     if (!SchemaReady(*backend_, outcome)) return outcome;
     const SourceContent source = SourceOf(store);
-    // What the quality checks flag, kept with each hole's revision for the search.
-    std::vector<int> flagged(store.m_holes.size(), 0);
-    for (const HoleQuality& h : CheckSurveyQuality(store).holes) {
-        if (h.hole >= 0 && static_cast<std::size_t>(h.hole) < flagged.size()) flagged[h.hole] = h.flagged;
-    }
     const std::int64_t savedAt = QDateTime::currentMSecsSinceEpoch();
 
     QSqlDatabase& db = backend_->db();
@@ -289,7 +290,7 @@ SaveOutcome Archive::Save(const SurveyStore& store, const ArchivePlace& place, c
              stations,
              endDepth,
              Bytes(c.image),
-             flagged[static_cast<std::size_t>(c.hole - store.m_holes.data())]},
+             c.flagged},
             ok);
         if (!ok) return failed(q->lastError());
         // Moves the hole on only from the revision read above: a writer that got in
