@@ -19,5 +19,11 @@ else
 fi
 bash tools/build.sh
 export QT_QPA_PLATFORM=offscreen
+# The archive tests run against SQLite and against a PostgreSQL server of their own,
+# stopped and removed however the tests end.
+source tools/test_postgres.sh
+trap stop_test_postgres EXIT
+trap "exit 130" INT TERM
+start_test_postgres
 # A test that hangs fails after five minutes rather than holding CI.
 ctest --test-dir "$BUILD_DIR" --output-on-failure --timeout 300 -j "${JOBS:-2}"

@@ -11,7 +11,8 @@ struct Command {
     std::string name;
     std::string usage;    // one line: "export IN.bhx -o OUT.xlsx"
     std::string summary;  // what it does
-    // Arguments after the command name. Returns the exit status: 0 success, 1 failure.
+    // Arguments after the command name. Returns the exit status: 0 success, 1 failure
+    // (archive: 4 for a conflict).
     int (*run)(const std::vector<std::string>& args);
 };
 
@@ -20,5 +21,6 @@ std::vector<Command> DeviceCommands();   // cli_device.cpp
 std::vector<Command> DrawingCommands();  // cli_drawing.cpp
 std::vector<Command> QualityCommands();  // cli_quality.cpp
 std::vector<Command> OfficeCommands();   // cli_office.cpp
+std::vector<Command> ArchiveCommands();  // cli_archive.cpp
 
 }  // namespace sondara::cli

@@ -44,5 +44,6 @@ inline constexpr int kShowAll = 32826;
 inline constexpr int kShowSampled = 32827;
 inline constexpr int kHelpManual = 32901;       // the manual shipped with the program
 inline constexpr int kQualitySettings = 32902;  // the quality checks' tolerances
+inline constexpr int kArchive = 33023;  // the survey archive "档案"
 
 }  // namespace command

@@ -24,6 +24,7 @@
 #include "io/file_kind.h"
 #include "io/geology_tables.h"
 #include "io/table_workbook.h"
+#include "ui/archive/archive_dialog.h"
 #include "ui/common/document.h"
 #include "ui/common/file_dialogs.h"
 #include "ui/common/local_path.h"
@@ -108,6 +109,13 @@ CMainFrame::CMainFrame(SurveyDocument& document, Options options, QWidget* paren
 
 CMainFrame::~CMainFrame() = default;
 
+ArchiveDialog& CMainFrame::archiveDialog() {
+    if (!archiveDialog_)
+        archiveDialog_ = std::make_unique<ArchiveDialog>(document_, [this] { return MayDiscardSurvey(); }, this,
+                                                         options_.settingsPath);
+    return *archiveDialog_;
+}
+
 QAction* CMainFrame::AddCommand(QMenu* menu, int id, const QString& text, const QKeySequence& shortcut) {
     QAction* action = actions_.value(id);
     if (!action) {
@@ -134,6 +142,12 @@ void CMainFrame::CreateMenus() {
     Handle(AddCommand(file, kOpenJson, "打开Json文件"), &CMainFrame::OnFileOpenJson);
     Handle(AddCommand(file, kFileSave, "保存(&S)", QKeySequence("Ctrl+S")), &CMainFrame::OnFileSave);
     Handle(AddCommand(file, kFileSaveAs, "另存为(&A)..."), &CMainFrame::OnFileSave);
+    file->addSeparator();
+    Handle(AddCommand(file, kArchive, "档案..."), [this] {
+        archiveDialog().show();
+        archiveDialog().raise();
+        archiveDialog().Refresh();
+    });
     file->addSeparator();
     AddCommand(file, kFilePrint, "打印(&P)...", QKeySequence("Ctrl+P"));
     AddCommand(file, kFilePrintPreview, "打印预览(&V)");

@@ -24,6 +24,7 @@ class QSettings;
 class QualityStatus;
 class QMenu;
 class QProgressBar;
+class ArchiveDialog;
 class CRealTimeDlg;
 class CRtcSetDlg;
 class CTiltoraView;
@@ -77,6 +78,8 @@ public:
     void LinkStateChanged();
     CRealTimeDlg& realTimeDialog() { return *realTimeDialog_; }
     CRtcSetDlg& clockDialog() { return *clockDialog_; }
+    // "档案": made on first use.
+    ArchiveDialog& archiveDialog();
 
     // Opens survey files (.bhx, several merged) or one JSON survey, as the open
     // commands do, after asking about unsaved data. For the command line, drops
@@ -176,6 +179,7 @@ private:
     std::unique_ptr<CWellSetDlg> holeParamsDialog_;
     std::unique_ptr<CRealTimeDlg> realTimeDialog_;
     std::unique_ptr<CRtcSetDlg> clockDialog_;
+    std::unique_ptr<ArchiveDialog> archiveDialog_;
     int lastPort_ = 1;    // the port the connect toggle opens
     QString lastDevice_;  // or the device path chosen in the port dialog
 };

@@ -70,8 +70,9 @@ TEST_F(MainFrameTest, Menus_HaveEveryItemAndShortcut) {
     }
     EXPECT_EQ(titles, QStringList({"文件(&F)", "通信端口设置", "探管", "同步器", "数据处理", "视图(&V)", "帮助(&H)"}));
     EXPECT_EQ(items["文件(&F)"], QStringList({"新建(&N)\tCtrl+N", "打开(&O)...\tCtrl+O", "打开Json文件",
-                                              "保存(&S)\tCtrl+S", "另存为(&A)...", "-", "打印(&P)...\tCtrl+P",
-                                              "打印预览(&V)", "打印设置(&R)...", "-", "最近的文件", "-", "退出(&X)"}));
+                                              "保存(&S)\tCtrl+S", "另存为(&A)...", "-", "档案...", "-",
+                                              "打印(&P)...\tCtrl+P", "打印预览(&V)", "打印设置(&R)...", "-",
+                                              "最近的文件", "-", "退出(&X)"}));
     EXPECT_EQ(items["通信端口设置"], QStringList({"选择通信端口", "连接"}));
     EXPECT_EQ(items["探管"], QStringList({"连接测试", "时钟校准", "读取历史数据", "实时数据输出", "清空探管数据"}));
     EXPECT_EQ(items["同步器"], QStringList({"连接测试", "时钟校准", "读取历史数据", "清空历史数据"}));

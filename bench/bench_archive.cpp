@@ -1,0 +1,177 @@
+// The survey archive on SQLite and, when SONDARA_BENCH_PG_URL names a database on a
+// PostgreSQL server (emptied first), on PostgreSQL, in the same run:
+//   - a search by name part and by site in an archive of 10,000 holes × 200 stations
+//     (200 drill sites of 50 holes), in milliseconds (the aim: within 50 ms);
+//   - opening a 50-hole drill site from the archive against opening the same holes
+//     from a survey file (the aim: within 1.5 ×);
+//   - importing a folder of 100 survey files against reading the files alone (the
+//     aim: within 2 ×).
+// Medians of several repetitions, printed as ratios. `--sites N` for a smaller archive.
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUrl>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "archive/archive.h"
+#include "core/text.h"
+#include "io/open_any.h"
+#include "io/survey_file.h"
+
+namespace {
+
+using namespace sondara;
+using Clock = std::chrono::steady_clock;
+
+double MedianMs(int repetitions, const std::function<void()>& run) {
+    std::vector<double> times;
+    for (int i = 0; i < repetitions; ++i) {
+        const auto start = Clock::now();
+        run();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// A drill site's survey: `holes` holes of `stations` stations each, with parameters
+// and the raw records they came from.
+SurveyStore SiteSurvey(int holes, int stations, int seed) {
+    SurveyStore s;
+    for (int h = 0; h < holes; ++h) {
+        HoleSurvey hole;
+        hole.name = Utf8ToUtf16("K" + std::to_string(seed) + "-" + std::to_string(h));
+        hole.pbLen = 1.5f;
+        hole.e0 = 39636937.651 + h;
+        hole.n0 = 3875621.182 + seed;
+        hole.dPos = 92.0f;
+        hole.dDip = 10.0f;
+        for (int i = 0; i < stations; ++i) {
+            ProbeRecord r;
+            r.idx = i;
+            r.flag = kSampled | kStation;
+            r.inc = 10.0f + 0.01f * static_cast<float>(i);
+            r.azi = 92.0f;
+            r.depth = 1.5f * static_cast<float>(i);
+            r.time = {45352.0 + (h * stations + i) / 8640.0, kTimeValid};
+            r.x = hole.e0 + 1.47 * i;
+            r.y = hole.n0 + 0.1 * i;
+            r.z = 0.26 * i;
+            hole.records.push_back(r);
+            s.m_probeRecords.push_back(r);
+            s.m_syncRecords.push_back({i, kSampled | kStation, h, r.time, 0});
+        }
+        s.m_holeParams.push_back(hole.params());
+        s.m_holes.push_back(std::move(hole));
+    }
+    return s;
+}
+
+bool EmptyPostgres(const std::string& location) {
+    const QUrl url(QString::fromStdString(location));
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench"));
+        db.setHostName(url.host());
+        db.setPort(url.port(5432));
+        db.setUserName(url.userName());
+        db.setPassword(url.password());
+        db.setDatabaseName(url.path().mid(1));
+        ok = db.open() && QSqlQuery(db).exec(QStringLiteral("DROP SCHEMA public CASCADE")) &&
+             QSqlQuery(db).exec(QStringLiteral("CREATE SCHEMA public"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
+    return ok;
+}
+
+void Run(const std::string& name, const std::string& location, int sites, const std::filesystem::path& dir) {
+    ArchiveResult connected;
+    std::unique_ptr<Archive> archive = Archive::Connect(location, connected);
+    if (!archive || !archive->Initialize()) {
+        std::printf("%s: cannot open %s\n", name.c_str(), location.c_str());
+        return;
+    }
+    const auto filled = Clock::now();
+    for (int site = 0; site < sites; ++site) {
+        const SaveOutcome saved = archive->Save(
+            SiteSurvey(50, 200, site), {"F" + std::to_string(site / 20), "S" + std::to_string(site)}, "bench", "");
+        if (!saved) {
+            std::printf("%s: save failed\n", name.c_str());
+            return;
+        }
+    }
+    std::printf("%s: %d holes × 200 stations stored in %.1f s\n", name.c_str(), sites * 50,
+                std::chrono::duration<double>(Clock::now() - filled).count());
+
+    HoleQuery byName;
+    byName.nameContains = "K17-";
+    HoleQuery bySite;
+    bySite.site = "S" + std::to_string(sites / 2);
+    std::size_t byNameFound = 0, bySiteFound = 0;
+    const double nameMs = MedianMs(9, [&] { byNameFound = archive->List(byName).holes.size(); });
+    const double siteMs = MedianMs(9, [&] { bySiteFound = archive->List(bySite).holes.size(); });
+    std::printf("%s: search by name part %.2f ms (%zu holes), by site %.2f ms (%zu holes)\n", name.c_str(), nameMs,
+                byNameFound, siteMs, bySiteFound);
+
+    // One site from the archive against the same 50 holes from a survey file.
+    const SurveyStore site = SiteSurvey(50, 200, 1);
+    const std::string file = (dir / "site.bhx").string();
+    if (!SaveSurveyFile(site, file)) return;
+    const std::int64_t siteId = archive->List(bySite).holes.front().siteId;
+    const double archiveMs = MedianMs(7, [&] { (void)archive->OpenSite(siteId); });
+    const double fileMs = MedianMs(7, [&] {
+        SurveyStore s;
+        (void)OpenSurveyFiles(s, {file});
+    });
+    std::printf("%s: open a 50-hole site %.1f ms, the same holes from a survey file %.1f ms: %.2f ×\n", name.c_str(),
+                archiveMs, fileMs, archiveMs / fileMs);
+
+    // A folder of 100 survey files (of 2 holes each) imported against reading them.
+    std::vector<std::string> files;
+    for (int i = 0; i < 100; ++i) {
+        files.push_back((dir / ("f" + std::to_string(i) + ".bhx")).string());
+        if (!SaveSurveyFile(SiteSurvey(2, 200, 1000 + i), files.back())) return;
+    }
+    int round = 0;
+    const double importMs = MedianMs(3, [&] {
+        ++round;
+        for (const std::string& f : files) (void)archive->ImportFile(f, {"import", std::to_string(round)}, "bench", "");
+    });
+    const double readMs = MedianMs(3, [&] {
+        for (const std::string& f : files) {
+            SurveyStore s;
+            (void)OpenAnySurvey(s, {f});
+        }
+    });
+    std::printf("%s: import 100 files %.1f ms, reading them alone %.1f ms: %.2f ×\n", name.c_str(), importMs, readMs,
+                importMs / readMs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    int sites = 200;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) == "--sites") sites = std::max(1, std::atoi(argv[i + 1]));
+    }
+    char templ[] = "/tmp/sondara-archive-bench-XXXXXX";
+    if (mkdtemp(templ) == nullptr) return 1;
+    const std::filesystem::path dir = templ;
+    Run("sqlite", "sqlite:" + (dir / "archive.sqlite").string(), sites, dir);
+    const char* pg = std::getenv("SONDARA_BENCH_PG_URL");
+    if (pg != nullptr && pg[0] != '\0' && EmptyPostgres(pg))
+        Run("postgresql", pg, sites, dir);
+    else
+        std::printf("postgresql: skipped (set SONDARA_BENCH_PG_URL to a database it may empty)\n");
+    std::filesystem::remove_all(dir);
+    return 0;
+}

@@ -1,0 +1,435 @@
+#include "archive_dialog.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSettings>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <set>
+
+#include "core/text.h"
+#include "io/file_kind.h"
+#include "ui/common/archive_messages.h"
+#include "ui/common/document.h"
+#include "ui/common/messages.h"
+
+namespace {
+
+using sondara::ArchiveProblemKind;
+
+constexpr int kKindRole = Qt::UserRole;
+constexpr int kIdRole = Qt::UserRole + 1;
+
+std::string U8(const QString& s) { return s.toStdString(); }
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+std::unique_ptr<QSettings> Settings(const QString& path) {
+    return path.isEmpty() ? std::make_unique<QSettings>(QStringLiteral("Sondara"), QStringLiteral("Sondara"))
+                          : std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
+
+QString SystemUser() {
+    if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_name != nullptr)
+        return QString::fromLocal8Bit(pw->pw_name);
+    return QString::number(getuid());
+}
+
+// A name as the tree shows it: a face or site left empty is "(未分配)".
+QString Shown(const std::string& name) { return name.empty() ? QStringLiteral("(未分配)") : Q(name); }
+
+}  // namespace
+
+ArchiveDialog::ArchiveDialog(SurveyDocument& document, std::function<bool()> mayDiscard, QWidget* parent,
+                             QString settingsPath)
+    : QDialog(parent), document_(document), mayDiscard_(std::move(mayDiscard)), settingsPath_(std::move(settingsPath)) {
+    setWindowTitle(QStringLiteral("档案"));
+    const std::unique_ptr<QSettings> settings = Settings(settingsPath_);
+    location_ = new QLineEdit(settings->value(QStringLiteral("archive/location")).toString(), this);
+    location_->setPlaceholderText(QStringLiteral("默认：") + Q(sondara::DefaultArchivePath()) +
+                                  QStringLiteral("；或 postgresql://用户@主机:端口/数据库"));
+    user_ = new QLineEdit(settings->value(QStringLiteral("archive/user"), SystemUser()).toString(), this);
+    auto* connectButton = new QPushButton(QStringLiteral("连接"), this);
+    auto* top = new QFormLayout;
+    auto* where = new QHBoxLayout;
+    where->addWidget(location_, 1);
+    where->addWidget(connectButton);
+    top->addRow(QStringLiteral("档案位置"), where);
+    top->addRow(QStringLiteral("保存人"), user_);
+
+    name_ = new QLineEdit(this);
+    site_ = new QLineEdit(this);
+    face_ = new QLineEdit(this);
+    byDate_ = new QCheckBox(QStringLiteral("保存日期"), this);
+    flaggedOnly_ = new QCheckBox(QStringLiteral("仅有异常测点"), this);
+    from_ = new QDateEdit(QDate::currentDate().addMonths(-1), this);
+    to_ = new QDateEdit(QDate::currentDate(), this);
+    for (QDateEdit* d : {from_, to_}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    }
+    auto* searchButton = new QPushButton(QStringLiteral("查找"), this);
+    auto* search = new QHBoxLayout;
+    search->addWidget(new QLabel(QStringLiteral("孔号"), this));
+    search->addWidget(name_);
+    search->addWidget(new QLabel(QStringLiteral("钻场"), this));
+    search->addWidget(site_);
+    search->addWidget(new QLabel(QStringLiteral("工作面"), this));
+    search->addWidget(face_);
+    search->addWidget(byDate_);
+    search->addWidget(from_);
+    search->addWidget(new QLabel(QStringLiteral("至"), this));
+    search->addWidget(to_);
+    search->addWidget(flaggedOnly_);
+    search->addWidget(searchButton);
+
+    tree_ = new QTreeWidget(this);
+    tree_->setHeaderLabels({QStringLiteral("名称"), QStringLiteral("版本"), QStringLiteral("保存人"),
+                            QStringLiteral("保存时间"), QStringLiteral("测点"), QStringLiteral("孔深"),
+                            QStringLiteral("异常测点")});
+    tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+
+    auto* openButton = new QPushButton(QStringLiteral("打开"), this);
+    auto* saveButton = new QPushButton(QStringLiteral("保存到档案..."), this);
+    auto* historyButton = new QPushButton(QStringLiteral("历史..."), this);
+    auto* importButton = new QPushButton(QStringLiteral("导入文件夹..."), this);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {openButton, saveButton, historyButton, importButton}) buttons->addWidget(b);
+    buttons->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(search);
+    layout->addWidget(tree_, 1);
+    layout->addLayout(buttons);
+    resize(900, 600);
+
+    connect(connectButton, &QPushButton::clicked, this, [this] { ConnectArchive(); });
+    connect(searchButton, &QPushButton::clicked, this, [this] { Refresh(); });
+    connect(name_, &QLineEdit::returnPressed, this, [this] { Refresh(); });
+    connect(openButton, &QPushButton::clicked, this, &ArchiveDialog::OnOpenSelected);
+    connect(tree_, &QTreeWidget::itemDoubleClicked, this, &ArchiveDialog::OnOpenSelected);
+    connect(saveButton, &QPushButton::clicked, this, &ArchiveDialog::OnSaveSelected);
+    connect(historyButton, &QPushButton::clicked, this, &ArchiveDialog::OnHistory);
+    connect(importButton, &QPushButton::clicked, this, &ArchiveDialog::OnImportFolder);
+}
+
+ArchiveDialog::~ArchiveDialog() = default;
+
+bool ArchiveDialog::ConnectArchive() {
+    archive_.reset();
+    tree_->clear();
+    sondara::ArchiveResult connected;
+    std::unique_ptr<sondara::Archive> archive = sondara::Archive::Connect(U8(location_->text().trimmed()), connected);
+    if (!archive) return sondara::ShowArchiveResult(connected);
+    if (!sondara::ShowArchiveResult(archive->Initialize())) return false;
+    archive_ = std::move(archive);
+    const std::unique_ptr<QSettings> settings = Settings(settingsPath_);
+    settings->setValue(QStringLiteral("archive/location"), location_->text().trimmed());
+    settings->setValue(QStringLiteral("archive/user"), user_->text());
+    return Refresh();
+}
+
+bool ArchiveDialog::Refresh() {
+    if (!archive_ && !ConnectArchive()) return false;
+    sondara::HoleQuery query;
+    query.nameContains = U8(name_->text());
+    query.site = U8(site_->text());
+    query.face = U8(face_->text());
+    query.flaggedOnly = flaggedOnly_->isChecked();
+    if (byDate_->isChecked()) {
+        query.savedFromMs = QDateTime(from_->date(), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+        query.savedToMs = QDateTime(to_->date().addDays(1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+    }
+    const sondara::ListOutcome listed = archive_->List(query);
+    if (!sondara::ShowArchiveResult(listed)) return false;
+    tree_->clear();
+    QTreeWidgetItem* face = nullptr;
+    QTreeWidgetItem* site = nullptr;
+    std::int64_t faceId = -1, siteId = -1;
+    for (const sondara::ArchivedHole& h : listed.holes) {
+        if (h.faceId != faceId) {
+            face = new QTreeWidgetItem(tree_, {Shown(h.face)});
+            face->setData(0, kKindRole, int(ItemKind::Face));
+            face->setData(0, kIdRole, qlonglong(h.faceId));
+            faceId = h.faceId;
+            siteId = -1;
+        }
+        if (h.siteId != siteId) {
+            site = new QTreeWidgetItem(face, {Shown(h.site)});
+            site->setData(0, kKindRole, int(ItemKind::Site));
+            site->setData(0, kIdRole, qlonglong(h.siteId));
+            siteId = h.siteId;
+        }
+        auto* hole = new QTreeWidgetItem(
+            site, {Q(h.name), QString::number(h.revision), Q(h.savedBy), Q(sondara::ArchiveTimeText(h.savedAtMs)),
+                   QString::number(h.stations), QString::number(h.endDepth, 'f', 2),
+                   h.flaggedStations < 0 ? QString() : QString::number(h.flaggedStations)});
+        hole->setData(0, kKindRole, int(ItemKind::Hole));
+        hole->setData(0, kIdRole, qlonglong(h.id));
+    }
+    tree_->expandAll();
+    return true;
+}
+
+bool ArchiveDialog::OpenInWindow(ItemKind kind, std::int64_t id, int revision) {
+    if (!archive_ && !ConnectArchive()) return false;
+    if (!mayDiscard_()) return false;
+    sondara::OpenOutcome opened = kind == ItemKind::Hole   ? archive_->OpenHole(id, revision)
+                                  : kind == ItemKind::Site ? archive_->OpenSite(id)
+                                                           : archive_->OpenFace(id);
+    if (!sondara::ShowArchiveResult(opened)) return false;
+    basis_.openedRevisions.clear();
+    siteOf_.clear();
+    std::set<std::int64_t> sites;
+    for (const sondara::ArchivedHole& h : opened.holes) {
+        basis_.openedRevisions[h.name] = h.revision;
+        siteOf_[h.name] = Q(h.site);
+        sites.insert(h.siteId);
+    }
+    openedSites_ = int(sites.size());
+    openedKind_ = kind;
+    openedId_ = id;
+    openedFace_ = opened.holes.empty() ? QString() : Q(opened.holes.front().face);
+    openedSite_ = sites.size() == 1 ? Q(opened.holes.front().site) : QString();
+    document_.store() = std::move(opened.store);
+    document_.undoStack().clear();
+    document_.setFilePath({});
+    document_.setModified(false);
+    document_.UpdateAllViews();
+    return true;
+}
+
+bool ArchiveDialog::SaveToArchive(const QString& face, const QString& site, const QString& comment) {
+    if (!archive_ && !ConnectArchive()) return false;
+    const sondara::SurveyStore& store = document_.store();
+    // A survey opened from several drill sites of a face goes back to them when the
+    // save names that face and no site: each hole to the site it came from (holes new
+    // in the window to the face's unnamed site), one transaction a site.
+    std::map<QString, sondara::SurveyStore> bySite;
+    const bool toTheirSites = site.isEmpty() && face == openedFace_ && openedSites_ > 1;
+    if (toTheirSites) {
+        for (const sondara::HoleSurvey& h : store.m_holes) {
+            const auto where = siteOf_.find(sondara::Utf16ToUtf8(h.name));
+            sondara::SurveyStore& part = bySite[where == siteOf_.end() ? QString() : where->second];
+            if (part.m_holes.empty()) {
+                part.m_settings = store.m_settings;
+                part.m_probeRecords = store.m_probeRecords;
+                part.m_syncRecords = store.m_syncRecords;
+            }
+            part.m_holes.push_back(h);
+            for (const sondara::HoleParams& p : store.m_holeParams) {
+                if (p.name == h.name) {
+                    part.m_holeParams.push_back(p);
+                    break;
+                }
+            }
+        }
+    }
+    // Holes opened from elsewhere keep no revision to be checked against in this place.
+    const bool samePlace = face == openedFace_ && site == openedSite_;
+    std::vector<sondara::SavedRevision> done;
+    auto saveOne = [&](const sondara::SurveyStore& part, const QString& partSite) {
+        const sondara::SaveOutcome saved =
+            archive_->Save(part, {U8(face), U8(partSite)}, U8(user_->text()), U8(comment),
+                           samePlace || toTheirSites ? basis_ : sondara::SaveBasis{});
+        if (!saved) {
+            sondara::ShowArchiveResult(saved);
+            if (saved.Has(ArchiveProblemKind::Conflict) &&
+                sondara::ShowMessage("要打开档案中的最新版本吗？（窗口中未保存的修改将丢失）", "档案",
+                                     sondara::MessageIcon::Question,
+                                     sondara::MessageButtons::YesNo) == sondara::MessageAnswer::Yes) {
+                const auto keep = mayDiscard_;
+                mayDiscard_ = [] { return true; };
+                OpenInWindow(openedKind_, openedId_);
+                mayDiscard_ = keep;
+            }
+            return false;
+        }
+        done.insert(done.end(), saved.saved.begin(), saved.saved.end());
+        return true;
+    };
+    bool ok = true;
+    if (toTheirSites) {
+        for (const auto& [partSite, part] : bySite) {
+            if (!(ok = saveOne(part, partSite))) break;
+        }
+    } else {
+        ok = saveOne(store, site);
+    }
+    // What was saved is the base of the next save, also when a later site refused.
+    for (const sondara::SavedRevision& r : done) basis_.openedRevisions[r.name] = r.revision;
+    if (!ok) return false;
+    if (!toTheirSites) {
+        basis_.openedRevisions.clear();
+        siteOf_.clear();
+        for (const sondara::SavedRevision& r : done) {
+            basis_.openedRevisions[r.name] = r.revision;
+            siteOf_[r.name] = site;
+        }
+        openedFace_ = face;
+        openedSite_ = site;
+        openedSites_ = 1;
+        if (!done.empty()) {
+            openedKind_ = ItemKind::Hole;
+            openedId_ = done.front().holeId;
+            for (const sondara::ArchivedHole& h : archive_->List({}).holes) {
+                if (h.id == openedId_) {
+                    openedKind_ = ItemKind::Site;
+                    openedId_ = h.siteId;
+                }
+            }
+        }
+    }
+    document_.setModified(false);
+    Refresh();
+    return true;
+}
+
+int ArchiveDialog::ImportFolder(const QString& folder, const QString& face) {
+    if (!archive_ && !ConnectArchive()) return 0;
+    QStringList files;
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
+        const sondara::FileKind kind = sondara::FileKindOf(U8(f.absoluteFilePath()));
+        if (kind == sondara::FileKind::SurveyFile || kind == sondara::FileKind::Json) files << f.absoluteFilePath();
+    }
+    QProgressDialog progress(QStringLiteral("正在导入..."), QStringLiteral("取消"), 0, int(files.size()), this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    int imported = 0;
+    sondara::ArchiveResult problems;
+    for (int i = 0; i < files.size() && !progress.wasCanceled(); ++i) {
+        progress.setValue(i);
+        progress.setLabelText(
+            QStringLiteral("正在导入 %1/%2：%3").arg(i + 1).arg(files.size()).arg(QFileInfo(files[i]).fileName()));
+        const sondara::SaveOutcome saved = archive_->ImportFile(
+            U8(files[i]), {U8(face), U8(QFileInfo(files[i]).completeBaseName())}, U8(user_->text()), "导入");
+        if (saved)
+            ++imported;
+        else
+            for (const sondara::ArchiveProblem& p : saved.problems) problems.Fail(p);
+    }
+    progress.setValue(int(files.size()));
+    sondara::ShowArchiveResult(problems);
+    Refresh();
+    return imported;
+}
+
+QString ArchiveDialog::ChangesText(std::int64_t holeId, int earlier, int later) {
+    if (!archive_ && !ConnectArchive()) return {};
+    const sondara::OpenOutcome a = archive_->OpenHole(holeId, earlier);
+    const sondara::OpenOutcome b = archive_->OpenHole(holeId, later);
+    if (!sondara::ShowArchiveResult(a) || !sondara::ShowArchiveResult(b)) return {};
+    const sondara::RevisionChanges c = sondara::CompareRevisions(a.store, b.store);
+    QStringList lines;
+    if (!c.parameters.empty()) {
+        QStringList names;
+        for (const std::string& p : c.parameters) names << Q(p);
+        lines << QStringLiteral("参数改变：") + names.join(QStringLiteral("、"));
+    }
+    if (c.settingsChanged) lines << QStringLiteral("坐标系或计算方法改变");
+    if (!c.depthsChanged.empty()) lines << QStringLiteral("孔深修改的测点：%1 个").arg(c.depthsChanged.size());
+    if (c.stationsAdded > 0) lines << QStringLiteral("增加测点 %1 个").arg(c.stationsAdded);
+    if (c.stationsRemoved > 0) lines << QStringLiteral("删除测点 %1 个").arg(c.stationsRemoved);
+    if (c.clockOffsetSeconds != 0)
+        lines << QStringLiteral("同步器时钟偏移 %1 秒").arg(c.clockOffsetSeconds, 0, 'f', 1);
+    else if (c.rawRecordsChanged)
+        lines << QStringLiteral("原始记录改变");
+    if (lines.isEmpty()) lines << QStringLiteral("没有改变");
+    return QStringLiteral("第 %1 版 → 第 %2 版\n").arg(earlier).arg(later) + lines.join('\n');
+}
+
+QTreeWidgetItem* ArchiveDialog::Selected(ItemKind& kind, std::int64_t& id) const {
+    QTreeWidgetItem* item = tree_->currentItem();
+    if (item == nullptr) return nullptr;
+    kind = ItemKind(item->data(0, kKindRole).toInt());
+    id = item->data(0, kIdRole).toLongLong();
+    return item;
+}
+
+void ArchiveDialog::OnOpenSelected() {
+    ItemKind kind{};
+    std::int64_t id = 0;
+    if (Selected(kind, id)) OpenInWindow(kind, id);
+}
+
+void ArchiveDialog::OnSaveSelected() {
+    QDialog ask(this);
+    ask.setWindowTitle(QStringLiteral("保存到档案"));
+    auto* face = new QLineEdit(openedFace_, &ask);
+    auto* site = new QLineEdit(openedSite_, &ask);
+    auto* comment = new QLineEdit(&ask);
+    auto* form = new QFormLayout(&ask);
+    form->addRow(QStringLiteral("工作面"), face);
+    form->addRow(QStringLiteral("钻场"), site);
+    form->addRow(QStringLiteral("说明"), comment);
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &ask);
+    form->addRow(box);
+    connect(box, &QDialogButtonBox::accepted, &ask, &QDialog::accept);
+    connect(box, &QDialogButtonBox::rejected, &ask, &QDialog::reject);
+    if (ask.exec() == QDialog::Accepted) SaveToArchive(face->text(), site->text(), comment->text());
+}
+
+void ArchiveDialog::OnHistory() {
+    ItemKind kind{};
+    std::int64_t id = 0;
+    if (!Selected(kind, id) || kind != ItemKind::Hole || (!archive_ && !ConnectArchive())) return;
+    const sondara::HistoryOutcome history = archive_->History(id);
+    if (!sondara::ShowArchiveResult(history)) return;
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("钻孔历史"));
+    auto* list = new QTreeWidget(&dialog);
+    list->setHeaderLabels(
+        {QStringLiteral("版本"), QStringLiteral("保存人"), QStringLiteral("保存时间"), QStringLiteral("说明")});
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    for (const sondara::ArchiveRevision& r : history.revisions)
+        new QTreeWidgetItem(
+            list, {QString::number(r.revision), Q(r.savedBy), Q(sondara::ArchiveTimeText(r.savedAtMs)), Q(r.comment)});
+    auto* changes = new QLabel(&dialog);
+    changes->setWordWrap(true);
+    auto* compare = new QPushButton(QStringLiteral("比较所选两版"), &dialog);
+    auto* open = new QPushButton(QStringLiteral("打开所选版本"), &dialog);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(list, 1);
+    layout->addWidget(changes);
+    auto* row = new QHBoxLayout;
+    row->addWidget(compare);
+    row->addWidget(open);
+    layout->addLayout(row);
+    connect(compare, &QPushButton::clicked, &dialog, [&, id] {
+        QList<QTreeWidgetItem*> chosen = list->selectedItems();
+        if (chosen.size() != 2) return;
+        int a = chosen[0]->text(0).toInt(), b = chosen[1]->text(0).toInt();
+        if (a > b) std::swap(a, b);
+        changes->setText(ChangesText(id, a, b));
+    });
+    connect(open, &QPushButton::clicked, &dialog, [&, id] {
+        if (QTreeWidgetItem* item = list->currentItem()) {
+            if (OpenInWindow(ItemKind::Hole, id, item->text(0).toInt())) dialog.accept();
+        }
+    });
+    dialog.resize(600, 400);
+    dialog.exec();
+}
+
+void ArchiveDialog::OnImportFolder() {
+    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("导入文件夹"));
+    if (folder.isEmpty()) return;
+    bool ok = false;
+    const QString face = QInputDialog::getText(this, QStringLiteral("导入文件夹"), QStringLiteral("工作面"),
+                                               QLineEdit::Normal, openedFace_, &ok);
+    if (ok) ImportFolder(folder, face);
+}
