@@ -16,6 +16,7 @@
 #include "core/trajectory.h"
 #include "io/json_import.h"
 #include "tests/io/io_fixtures.h"
+#include "tests/io/json_fixtures.h"
 
 namespace sondara {
 namespace {
@@ -36,25 +37,8 @@ std::string SiteJson() {
             if (hole == 1 && i == 10) sample["i"] = 2;
             if (hole == 1 && i == 20) sample["i"] = 1;
             samples.push_back(sample);
-            doc["probe"].push_back({{"idx", idx},
-                                    {"flag", 0},
-                                    {"inc", -5 + 4 * std::sin(i * 0.1 + hole)},
-                                    {"azi", 47.5 + 25 * std::sin(i * 0.05)},
-                                    {"tmp", 20},
-                                    {"GTF", 0},
-                                    {"MTF", 0},
-                                    {"DIP", 50},
-                                    {"GT", 1},
-                                    {"MT", 0.5},
-                                    {"volt", 3.6},
-                                    {"depth", 0},
-                                    {"time", t + 5},
-                                    {"x", 0},
-                                    {"y", 0},
-                                    {"z", 0},
-                                    {"dx", 0},
-                                    {"dy", 0},
-                                    {"dz", 0}});
+            doc["probe"].push_back(test::ProbeSampleJson(idx, t + 5, -5 + 4 * std::sin(i * 0.1 + hole),
+                                                         47.5 + 25 * std::sin(i * 0.05), 50));
         }
         doc["sampler"].push_back({{"name", hole == 0 ? "K1" : "孔2"},
                                   {"pbLen", 3},

@@ -14,6 +14,7 @@
 #include "io/json_import.h"
 #include "io/survey_file.h"
 #include "tests/io/io_fixtures.h"
+#include "tests/io/json_fixtures.h"
 
 namespace sondara {
 namespace {
@@ -49,25 +50,7 @@ std::string SurveyJson(const Collar& c) {
     for (int i = 0; i < kStations; ++i) {
         const std::int64_t t = kMarch1 + 100 * i;
         samples.push_back({{"t", t}});
-        doc["probe"].push_back({{"idx", i},
-                                {"flag", 0},
-                                {"inc", InclinationAt(i)},
-                                {"azi", AzimuthAt(i)},
-                                {"tmp", 20.5},
-                                {"GTF", 0},
-                                {"MTF", 0},
-                                {"DIP", 50},
-                                {"GT", 1},
-                                {"MT", 0.5},
-                                {"volt", 3.6},
-                                {"depth", 0},
-                                {"time", t + 5},
-                                {"x", 0},
-                                {"y", 0},
-                                {"z", 0},
-                                {"dx", 0},
-                                {"dy", 0},
-                                {"dz", 0}});
+        doc["probe"].push_back(test::ProbeSampleJson(i, t + 5, InclinationAt(i), AzimuthAt(i), 50));
     }
     doc["sampler"] = {{{"name", "K1"},
                        {"pbLen", kRod},

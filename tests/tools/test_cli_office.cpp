@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "tests/io/io_fixtures.h"
+#include "tests/io/json_fixtures.h"
 
 namespace sondara {
 namespace {
@@ -39,25 +40,7 @@ std::string Site() {
         json samples = json::array();
         for (int i = 0; i < 6; ++i, ++idx) {
             const std::int64_t t = 1709251200 + 100 * idx;
-            probe.push_back({{"idx", idx},
-                             {"flag", 0},
-                             {"inc", 0},
-                             {"azi", hole == 0 ? 90 : 91},
-                             {"tmp", 20},
-                             {"GTF", 0},
-                             {"MTF", 0},
-                             {"DIP", 45},
-                             {"GT", 1},
-                             {"MT", 0.5},
-                             {"volt", 3.6},
-                             {"depth", 0},
-                             {"time", t + 5},
-                             {"x", 0},
-                             {"y", 0},
-                             {"z", 0},
-                             {"dx", 0},
-                             {"dy", 0},
-                             {"dz", 0}});
+            probe.push_back(test::ProbeSampleJson(idx, t + 5, 0, hole == 0 ? 90 : 91, 45));
             json sample = {{"t", t}};
             if (hole == 0 && i == 3) sample["i"] = 2;
             samples.push_back(sample);
