@@ -12,7 +12,7 @@ reps="${REPS:-3}"
 logs="$build_dir/bench-logs"
 mkdir -p "$logs"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
-programs=(sondara_bench sondara_io_bench plot_bench drillsite_bench mainwin_bench quality_bench sondara_download_bench)
+programs=(sondara_bench sondara_io_bench plot_bench drillsite_bench coverage_bench mainwin_bench quality_bench sondara_download_bench)
 table="$logs/ratios.tsv"
 : >"$table"
 for program in "${programs[@]}"; do
