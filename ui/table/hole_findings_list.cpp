@@ -1,6 +1,9 @@
 #include "ui/table/hole_findings_list.h"
 
 #include <QHeaderView>
+#include <QTreeWidgetItemIterator>
+
+#include <algorithm>
 
 #include "ui/common/quality_text.h"
 
@@ -35,9 +38,24 @@ HoleFindingsList::HoleFindingsList(QWidget* parent) : QTreeWidget(parent) {
     setColumnCount(1);
     setUniformRowHeights(true);
     setStyleSheet("QTreeWidget { color: rgb(140, 80, 0); }");
-    // A few lines: the station rows below keep the room.
-    setMaximumHeight(fontMetrics().height() * 6 + 12);
-    connect(this, &QTreeWidget::itemExpanded, this, &HoleFindingsList::Fill);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* kind) {
+        Fill(kind);
+        FitHeight();
+    });
+    connect(this, &QTreeWidget::itemCollapsed, this, &HoleFindingsList::FitHeight);
+}
+
+// As tall as its lines, at most kMaxLines: the station rows below keep the room, and
+// more lines scroll.
+void HoleFindingsList::FitHeight() {
+    int lines = 0;
+    for (QTreeWidgetItemIterator it(this, QTreeWidgetItemIterator::NotHidden); *it && lines < kMaxLines; ++it) {
+        const QTreeWidgetItem* parent = (*it)->parent();
+        if (parent == nullptr || parent->isExpanded()) ++lines;
+    }
+    const int row = fontMetrics().height() + 4;
+    setFixedHeight(std::max(lines, 1) * row + 2 * frameWidth() + 2);
 }
 
 void HoleFindingsList::Show(const sondara::QualityReport& report, const sondara::QualityOptions& options,
@@ -68,6 +86,7 @@ void HoleFindingsList::Show(const sondara::QualityReport& report, const sondara:
         if (count) addKind(int(k.flag), QString(k.text).arg(count), true);
     }
     if (h->method) addKind(kMethod, QString::fromStdString(sondara::MethodComparisonText(*h, store)), false);
+    FitHeight();
 }
 
 void HoleFindingsList::Fill(QTreeWidgetItem* kind) {

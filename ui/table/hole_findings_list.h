@@ -25,9 +25,12 @@ public:
 
     // At most this many findings open under a kind; a last line counts the rest.
     static constexpr int kMaxShownPerKind = 500;
+    // The list is as tall as this many lines at most; more scroll.
+    static constexpr int kMaxLines = 6;
 
 private:
     void Fill(QTreeWidgetItem* kind);
+    void FitHeight();
 
     sondara::QualityReport report_;
     sondara::QualityOptions options_;

@@ -166,10 +166,13 @@ TEST_F(QualityStatusTest, ManyFindings_StayInABoundedListOfKinds) {
     HoleFindingsList list;
     list.Show(report, QualityOptions{}, store, 0);
     EXPECT_EQ(list.Text(), "总重力超限 30000 个测点\n狗腿度超限 15000 个测点");
-    EXPECT_LE(list.maximumHeight(), list.fontMetrics().height() * 8);
+    const int twoLines = list.height();
+    EXPECT_LE(twoLines, list.fontMetrics().height() * 4);
     QTreeWidgetItem* gravity = list.topLevelItem(0);
     gravity->setExpanded(true);
     ASSERT_EQ(gravity->childCount(), HoleFindingsList::kMaxShownPerKind + 1);
+    EXPECT_GT(list.height(), twoLines);  // opened: taller, up to its bound
+    EXPECT_LE(list.height(), (list.fontMetrics().height() + 4) * HoleFindingsList::kMaxLines + 12);
     EXPECT_EQ(gravity->child(HoleFindingsList::kMaxShownPerKind)->text(0),
               QString("……另有 %1 项").arg(30000 - HoleFindingsList::kMaxShownPerKind));
 }
