@@ -33,18 +33,8 @@ QString LimitsText(const sondara::AcceptanceRules& r) {
 SheetCell Number(double v, int decimals) { return SheetCell{{}, v, decimals}; }
 SheetCell Text(const QString& s) { return SheetCell{Utf8(s), std::nullopt, 0}; }
 
-// A font of `points` in report units (see report.cpp).
-QFont SheetFont(const QPainter& p, int points, bool bold = false) {
-    QFont font(QStringLiteral("宋体"));
-    const int deviceDpi = p.device()->logicalDpiY();
-    font.setPointSizeF(points * qreal(kReportUnitsPerInch) / (deviceDpi > 0 ? deviceDpi : kReportUnitsPerInch));
-    font.setBold(bold);
-    return font;
-}
-
-void TextAt(QPainter& p, int x, int y, const QString& text) {
-    p.drawText(QRect(x, y, 1 << 20, 1 << 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
-}
+// The report's Song face at `points` (see ReportFont).
+QFont SheetFont(const QPainter& p, int points, bool bold = false) { return ReportFont(p, "宋体", points, bold); }
 
 }  // namespace
 
@@ -111,13 +101,13 @@ void PaintAcceptancePage(QPainter& p, int W, int H, const sondara::SheetTable& t
     p.save();
     p.setPen(Qt::black);
     p.setFont(SheetFont(p, 18, true));
-    TextAt(p, left, y, QString::fromStdString(table.title));
+    ReportTextAt(p, left, y, QString::fromStdString(table.title));
     p.setFont(SheetFont(p, 10));
     const int pages = AcceptancePageCount(table);
-    TextAt(p, right - 900, y + 40, QString("第%1页/共%2页").arg(page).arg(pages));
+    ReportTextAt(p, right - 900, y + 40, QString("第%1页/共%2页").arg(page).arg(pages));
     y += 260;
     for (const std::string& note : table.notes) {
-        TextAt(p, left, y, QString::fromStdString(note));
+        ReportTextAt(p, left, y, QString::fromStdString(note));
         y += 130;
     }
     y += 40;
@@ -127,7 +117,7 @@ void PaintAcceptancePage(QPainter& p, int W, int H, const sondara::SheetTable& t
     p.drawLine(left, y, right, y);
     p.setFont(SheetFont(p, 9, true));
     for (std::size_t c = 0; c < table.headers.size() && c < std::size(xs); ++c)
-        TextAt(p, left + xs[c] + 10, y + 25, QString::fromStdString(table.headers[c]));
+        ReportTextAt(p, left + xs[c] + 10, y + 25, QString::fromStdString(table.headers[c]));
     y += rowHeight;
     p.drawLine(left, y, right, y);
     p.setFont(SheetFont(p, 9));
@@ -138,7 +128,7 @@ void PaintAcceptancePage(QPainter& p, int W, int H, const sondara::SheetTable& t
             const SheetCell& cell = cells[c];
             const QString text =
                 cell.number ? QString::number(*cell.number, 'f', cell.decimals) : QString::fromStdString(cell.text);
-            TextAt(p, left + xs[c] + 10, y + 25, text);
+            ReportTextAt(p, left + xs[c] + 10, y + 25, text);
         }
         y += rowHeight;
         p.drawLine(left, y, right, y);
@@ -147,7 +137,7 @@ void PaintAcceptancePage(QPainter& p, int W, int H, const sondara::SheetTable& t
         y += 200;
         p.setFont(SheetFont(p, 11));
         for (const std::string& line : table.closing) {
-            TextAt(p, left, y, QString::fromStdString(line));
+            ReportTextAt(p, left, y, QString::fromStdString(line));
             y += 260;
         }
     }

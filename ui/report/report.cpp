@@ -22,24 +22,10 @@ int PagesOf(const sondara::HoleSurvey& hole) {
     return (sondara::CountStations(hole.records) + kReportRowsPerPage - 1) / kReportRowsPerPage;
 }
 
-// A font of `points` in report units: the painter's device turns points into its own
-// pixels, which the painter's report-unit scale would then scale a second time.
-QFont ReportFont(const QPainter& p, const char* face, int points) {
-    QFont font(QString::fromUtf8(face));
-    const int deviceDpi = p.device()->logicalDpiY();
-    font.setPointSizeF(points * qreal(kReportUnitsPerInch) / (deviceDpi > 0 ? deviceDpi : kReportUnitsPerInch));
-    return font;
-}
-
-// Text with its top-left corner at (x, y).
-void TextAt(QPainter& p, int x, int y, const QString& text) {
-    p.drawText(QRect(x, y, 1 << 20, 1 << 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
-}
-
 // Text at (x, y), moved left where needed so it ends at `right`, the end of the rules.
 void TextEndingBy(QPainter& p, int x, int y, int right, const QString& text) {
     const qreal width = QFontMetricsF(p.font(), p.device()).horizontalAdvance(text);
-    TextAt(p, std::min(x, int(std::floor(right - width))), y, text);
+    ReportTextAt(p, std::min(x, int(std::floor(right - width))), y, text);
 }
 
 // A station column of the page: where its title and its values start, and the width
@@ -59,21 +45,39 @@ constexpr StationColumnPlace kStationColumns[] = {
 };
 
 void DrawColumnTitles(QPainter& p, const ReportFrame& f) {
-    TextAt(p, f.L, f.T + 50, "序号");
+    ReportTextAt(p, f.L, f.T + 50, "序号");
     for (const StationColumnPlace& c : kStationColumns)
-        TextAt(p, f.L + c.titleX, f.T + 50, QString::fromUtf8(sondara::ColumnOf(c.quantity).title));
+        ReportTextAt(p, f.L + c.titleX, f.T + 50, QString::fromUtf8(sondara::ColumnOf(c.quantity).title));
 }
 
 // The values read as in the table: the report shows what the probe measured, none of
 // which depends on the declination.
 void DrawRow(QPainter& p, const ReportFrame& f, int y, int ordinal, const sondara::ProbeRecord& r) {
-    TextAt(p, f.L, y, QString::fromStdString(sondara::PaddedInt(ordinal, 3)));
+    ReportTextAt(p, f.L, y, QString::fromStdString(sondara::PaddedInt(ordinal, 3)));
     for (const StationColumnPlace& c : kStationColumns)
-        TextAt(p, f.L + c.valueX, y,
-               QString::fromStdString(sondara::PaddedStationText(c.quantity, r, sondara::HoleReference{}, c.width)));
+        ReportTextAt(
+            p, f.L + c.valueX, y,
+            QString::fromStdString(sondara::PaddedStationText(c.quantity, r, sondara::HoleReference{}, c.width)));
 }
 
 }  // namespace
+
+QFont ReportFont(const QPainter& p, const char* face, int points, bool bold) {
+    QFont font(QString::fromUtf8(face));
+    const int deviceDpi = p.device()->logicalDpiY();
+    font.setPointSizeF(points * qreal(kReportUnitsPerInch) / (deviceDpi > 0 ? deviceDpi : kReportUnitsPerInch));
+    font.setBold(bold);
+    return font;
+}
+
+void ReportTextAt(QPainter& p, int x, int y, const QString& text) {
+    p.drawText(QRect(x, y, 1 << 20, 1 << 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+}
+
+PrintedPages PagesToPrint(const QPrinter& printer, int count) {
+    if (printer.printRange() != QPrinter::PageRange || printer.fromPage() <= 0) return {1, count};
+    return {std::max(printer.fromPage(), 1), std::min(printer.toPage() > 0 ? printer.toPage() : count, count)};
+}
 
 ReportFrame ReportFrameFor(int W, int H) { return {W / 22 + 50, W * 20 / 22 + 50, H / 22 + 150, H * 20 / 22 + 30}; }
 
@@ -103,10 +107,10 @@ void PaintReportPage(QPainter& p, int W, int H, const sondara::SurveyStore& stor
     p.setPen(Qt::black);
     p.drawLine(f.L, f.T, f.R, f.T);
     p.setFont(ReportFont(p, "宋体", 16));
-    TextAt(p, f.L, f.T - 160, "孔号：");
+    ReportTextAt(p, f.L, f.T - 160, "孔号：");
     p.drawLine(f.L, f.B, f.R, f.B);
     p.setFont(ReportFont(p, "楷体_GB2312", 16));
-    TextAt(p, f.L, f.B + 30, "矿孔测斜数据");
+    ReportTextAt(p, f.L, f.B + 30, "矿孔测斜数据");
     // Long page numbers and a wide print time end at the rules' end, not past them.
     TextEndingBy(p, f.R - 700, f.B + 30, f.R, QString::asprintf("第%d页/共%d页", page, pageCount));
     TextEndingBy(p, f.R - 2000, f.T - 160, f.R, printTime);
@@ -117,8 +121,8 @@ void PaintReportPage(QPainter& p, int W, int H, const sondara::SurveyStore& stor
     const ReportPageRef ref = LocateReportPage(store, page);
     if (ref.hole >= 0) {
         const sondara::HoleSurvey& hole = store.m_holes[ref.hole];
-        TextAt(p, f.L + 400, f.T - 140,
-               QString::fromStdString(sondara::PrintableName(sondara::Utf16ToUtf8(hole.name))));
+        ReportTextAt(p, f.L + 400, f.T - 140,
+                     QString::fromStdString(sondara::PrintableName(sondara::Utf16ToUtf8(hole.name))));
         const int first = ref.pageInHole * kReportRowsPerPage;
         int ordinal = 0;
         for (const sondara::ProbeRecord& r : hole.records) {
@@ -134,11 +138,7 @@ void PaintReportPage(QPainter& p, int W, int H, const sondara::SurveyStore& stor
 
 bool PrintSurveyReport(QPrinter& printer, const sondara::SurveyStore& store) {
     const int count = std::max(ReportPageCount(store), 1);
-    int from = 1, to = count;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        from = std::max(printer.fromPage(), 1);
-        to = std::min(printer.toPage() > 0 ? printer.toPage() : count, count);
-    }
+    const auto [from, to] = PagesToPrint(printer, count);
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     const QSize paper = ReportPaperSize(printer);

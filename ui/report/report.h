@@ -4,6 +4,7 @@
 // time. The page is laid out in report units of 1/600 inch, which the painter maps to
 // the device's own resolution, so every printer, preview and PDF gets the same page.
 
+#include <QFont>
 #include <QSize>
 #include <QString>
 
@@ -33,6 +34,19 @@ struct ReportPageRef {
     int pageInHole = 0;
 };
 ReportPageRef LocateReportPage(const sondara::SurveyStore& store, int page);
+
+// A font of `points` in report units: the painter's device turns points into its own
+// pixels, which the painter's report-unit scale would then scale a second time.
+QFont ReportFont(const QPainter& painter, const char* face, int points, bool bold = false);
+
+// Text with its top-left corner at (x, y), never clipped.
+void ReportTextAt(QPainter& painter, int x, int y, const QString& text);
+
+// The pages of `count` that the printer's range asks for (all when it names none).
+struct PrintedPages {
+    int from = 1, to = 0;
+};
+PrintedPages PagesToPrint(const QPrinter& printer, int count);
 
 // "打印时间 " and the local time now.
 QString ReportPrintTime();

@@ -48,18 +48,8 @@ PageRef Locate(const SurveyStore& store, int page) {
     return {};
 }
 
-// A font of `points` in report units (see report.cpp).
-QFont Font(const QPainter& p, int points, bool bold = false) {
-    QFont font(QStringLiteral("宋体"));
-    const int deviceDpi = p.device()->logicalDpiY();
-    font.setPointSizeF(points * qreal(kReportUnitsPerInch) / (deviceDpi > 0 ? deviceDpi : kReportUnitsPerInch));
-    font.setBold(bold);
-    return font;
-}
-
-void TextAt(QPainter& p, int x, int y, const QString& text) {
-    p.drawText(QRect(x, y, 1 << 20, 1 << 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
-}
+// The report's Song face at `points` (see ReportFont).
+QFont Font(const QPainter& p, int points, bool bold = false) { return ReportFont(p, "宋体", points, bold); }
 
 // Right-aligned in a column ending at `right`.
 void TextRightAt(QPainter& p, int right, int y, const QString& text) {
@@ -89,7 +79,7 @@ const ProbeRecord* LastStation(const HoleSurvey& h) {
 void PaintTitle(QPainter& p, int left, int right, int top, const QString& title, int page, int pages,
                 const QString& printTime) {
     p.setFont(Font(p, 16, true));
-    TextAt(p, left, top, title);
+    ReportTextAt(p, left, top, title);
     p.setFont(Font(p, 9));
     TextRightAt(p, right, top + 20, QString("第%1页/共%2页").arg(page).arg(pages));
     TextRightAt(p, right, top + 130, printTime);
@@ -102,10 +92,10 @@ void PaintSitePage(QPainter& p, int W, int H, const SurveyStore& store, int page
     const int left = W / 20, right = W - W / 20, top = H / 20;
     PaintTitle(p, left, right, top, "钻孔测斜成果报告 — 钻场汇总", 1, pages, printTime);
     p.setFont(Font(p, 10));
-    TextAt(p, left, top + 320,
-           QString("坐标系：%1    计算方法：%2    钻孔数：%3")
-               .arg(SystemText(store), MethodText(store))
-               .arg(store.m_holes.size()));
+    ReportTextAt(p, left, top + 320,
+                 QString("坐标系：%1    计算方法：%2    钻孔数：%3")
+                     .arg(SystemText(store), MethodText(store))
+                     .arg(store.m_holes.size()));
 
     // The plan on the left half, as the group-plot viewer draws it.
     const DrillSite site = SiteFromSurvey(store);
@@ -127,7 +117,7 @@ void PaintSitePage(QPainter& p, int W, int H, const SurveyStore& store, int page
     const char* heads[] = {"钻孔", "测点数", "终孔孔深(m)", "左右偏差(m)", "上下偏差(m)", "结论"};
     int y = top + 480;
     p.setFont(Font(p, 9, true));
-    for (int c = 0; c < 6; ++c) TextAt(p, x0 + xs[c], y, heads[c]);
+    for (int c = 0; c < 6; ++c) ReportTextAt(p, x0 + xs[c], y, heads[c]);
     y += 140;
     p.drawLine(x0, y, right, y);
     y += 30;
@@ -137,28 +127,28 @@ void PaintSitePage(QPainter& p, int W, int H, const SurveyStore& store, int page
     for (std::size_t h = 0; h < store.m_holes.size() && y < H - H / 10; ++h) {
         const HoleSurvey& hole = store.m_holes[h];
         const ProbeRecord* last = LastStation(hole);
-        TextAt(p, x0 + xs[0], y, Name(hole));
-        TextAt(p, x0 + xs[1], y, QString::number(sondara::CountStations(hole.records)));
+        ReportTextAt(p, x0 + xs[0], y, Name(hole));
+        ReportTextAt(p, x0 + xs[1], y, QString::number(sondara::CountStations(hole.records)));
         if (last != nullptr && hole.error.empty()) {
-            TextAt(p, x0 + xs[2], y, Num(last->depth, 2));
-            TextAt(p, x0 + xs[3], y, Num(last->dy, 3));
-            TextAt(p, x0 + xs[4], y, Num(last->dz, 3));
+            ReportTextAt(p, x0 + xs[2], y, Num(last->depth, 2));
+            ReportTextAt(p, x0 + xs[3], y, Num(last->dy, 3));
+            ReportTextAt(p, x0 + xs[4], y, Num(last->dz, 3));
         } else {
-            TextAt(p, x0 + xs[2], y, "未计算");
+            ReportTextAt(p, x0 + xs[2], y, "未计算");
         }
-        if (judged) TextAt(p, x0 + xs[5], y, verdicts[h].pass ? "合格" : "不合格");
+        if (judged) ReportTextAt(p, x0 + xs[5], y, verdicts[h].pass ? "合格" : "不合格");
         y += 130;
     }
     if (site.coverage && site.coverage->controlArea > 0) {
         const sondara::SeamCoverage& c = *site.coverage;
         y += 100;
-        TextAt(p, x0, y,
-               QString("抽采半径 %1 m：控制范围 %2 m²，覆盖率 %3%，空白带 %4 处共 %5 m²")
-                   .arg(store.m_settings.drainage.radius, 0, 'f', 2)
-                   .arg(c.controlArea, 0, 'f', 1)
-                   .arg(100 * c.coveredArea / c.controlArea, 0, 'f', 1)
-                   .arg(c.blindZones.size())
-                   .arg(c.blindArea, 0, 'f', 1));
+        ReportTextAt(p, x0, y,
+                     QString("抽采半径 %1 m：控制范围 %2 m²，覆盖率 %3%，空白带 %4 处共 %5 m²")
+                         .arg(store.m_settings.drainage.radius, 0, 'f', 2)
+                         .arg(c.controlArea, 0, 'f', 1)
+                         .arg(100 * c.coveredArea / c.controlArea, 0, 'f', 1)
+                         .arg(c.blindZones.size())
+                         .arg(c.blindArea, 0, 'f', 1));
     }
 }
 
@@ -185,13 +175,13 @@ void PaintHolePage(QPainter& p, int W, int H, const SurveyStore& store, const Pa
 
     p.setFont(Font(p, 9));
     int y = top + 320;
-    TextAt(p, left, y,
-           QString("孔口 E %1  N %2  高程 %3 m    开孔孔深 %4 m    设计倾角 %5°  设计坐标方位 %6°  设计孔深 %7")
-               .arg(Num(hole.e0, 3), Num(hole.n0, 3), Num(hole.d0, 3), Num(hole.x0, 2), Num(hole.dDip, 2),
-                    Num(sondara::DesignGridAzimuth(hole), 2),
-                    hole.designDepth > 0 ? Num(hole.designDepth, 2) + " m" : QString("—")));
+    ReportTextAt(p, left, y,
+                 QString("孔口 E %1  N %2  高程 %3 m    开孔孔深 %4 m    设计倾角 %5°  设计坐标方位 %6°  设计孔深 %7")
+                     .arg(Num(hole.e0, 3), Num(hole.n0, 3), Num(hole.d0, 3), Num(hole.x0, 2), Num(hole.dDip, 2),
+                          Num(sondara::DesignGridAzimuth(hole), 2),
+                          hole.designDepth > 0 ? Num(hole.designDepth, 2) + " m" : QString("—")));
     y += 140;
-    TextAt(
+    ReportTextAt(
         p, left, y,
         QString("磁偏角 %1°    收敛角 %2°    坐标系 %3    计算方法 %4    钻杆长度 %5 m")
             .arg(Num(hole.gi, 2), Num(hole.convergence, 4), SystemText(store), MethodText(store), Num(hole.pbLen, 2)));
@@ -254,12 +244,12 @@ void PaintHolePage(QPainter& p, int W, int H, const SurveyStore& store, const Pa
             QString("终孔：孔深 %1 m，左右偏差 %2 m，上下偏差 %3 m，总偏差 %4 m，终孔坐标 E %5  N %6  高程 %7")
                 .arg(Num(last->depth, 2), Num(last->dy, 3), Num(last->dz, 3), Num(total, 3), Num(last->x, 3),
                      Num(last->y, 3), Num(last->z, 3));
-        TextAt(p, left, y, summary);
+        ReportTextAt(p, left, y, summary);
         if (!store.m_settings.acceptance.Empty()) {
             const sondara::HoleVerdict v = sondara::JudgeHole(hole, store.m_settings.acceptance);
-            TextAt(p, left, y + 140, QString("验收结论：%1").arg(v.pass ? "合格" : "不合格"));
+            ReportTextAt(p, left, y + 140, QString("验收结论：%1").arg(v.pass ? "合格" : "不合格"));
         }
-        TextAt(p, left, y + 280, "※ 质量检查有提示的测点，详见质量检查报告");
+        ReportTextAt(p, left, y + 280, "※ 质量检查有提示的测点，详见质量检查报告");
     }
 }
 
@@ -295,11 +285,7 @@ void PaintResultsPage(QPainter& p, int W, int H, const SurveyStore& store, int p
 
 bool PrintResultsReport(QPrinter& printer, const SurveyStore& store) {
     const int count = ResultsPageCount(store);
-    int from = 1, to = count;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        from = std::max(printer.fromPage(), 1);
-        to = std::min(printer.toPage() > 0 ? printer.toPage() : count, count);
-    }
+    const auto [from, to] = PagesToPrint(printer, count);
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     const QSize paper = ReportPaperSize(printer);
