@@ -9,27 +9,18 @@
 #include <thread>
 
 #include "archive_fixture.h"
+#include "tests/tools/cli_run.h"
 
 namespace sondara::test {
 namespace {
 
 using nlohmann::json;
 
-struct CliRun {
-    int status;
-    std::string out, err;
-};
+using CliRun = CliResult;
 
 class ArchiveCli : public ArchiveTest {
 protected:
-    CliRun Cli(const std::string& args) {
-        static int count = 0;
-        const std::string out = dir_ / ("out" + std::to_string(count) + ".txt");
-        const std::string err = dir_ / ("err" + std::to_string(count++) + ".txt");
-        const std::string command = "cd " + dir_.path() + " && " SONDARA_CLI " " + args + " >" + out + " 2>" + err;
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadBytes(out), ReadBytes(err)};
-    }
+    CliRun Cli(const std::string& args) { return RunCli(dir_.path(), args); }
     CliRun InArchive(const std::string& args) { return Cli("archive --db '" + location_ + "' " + args); }
 };
 

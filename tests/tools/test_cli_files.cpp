@@ -14,27 +14,16 @@
 #include "core/text.h"
 #include "io/survey_file.h"
 #include "tests/io/io_fixtures.h"
+#include "tests/tools/cli_run.h"
 
 namespace sondara {
 namespace {
 
 using nlohmann::json;
 
-struct Result {
-    int status;
-    std::string out, err;
-};
+using Result = test::CliResult;
 
-Result Cli(const test::TempDir& dir, const std::string& args) {
-    const std::string command =
-        "cd " + dir.path() + " && TZ=UTC " SONDARA_CLI " " + args + " > stdout.txt 2> stderr.txt";
-    const int raw = std::system(command.c_str());
-    Result r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, test::ReadBytes(dir / "stdout.txt"),
-             test::ReadBytes(dir / "stderr.txt")};
-    std::filesystem::remove(dir / "stdout.txt");
-    std::filesystem::remove(dir / "stderr.txt");
-    return r;
-}
+Result Cli(const test::TempDir& dir, const std::string& args) { return test::RunCli(dir.path(), args); }
 
 const char kSurveyJson[] = R"({"gi": 2, "probe": [
  {"idx":0,"flag":0,"inc":10,"azi":95,"tmp":20,"GTF":0,"MTF":0,"DIP":45,"GT":1,"MT":0.5,"volt":3.6,"depth":0,"time":1709251205,

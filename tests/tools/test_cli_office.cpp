@@ -12,22 +12,16 @@
 
 #include "tests/io/io_fixtures.h"
 #include "tests/io/json_fixtures.h"
+#include "tests/tools/cli_run.h"
 
 namespace sondara {
 namespace {
 
 using nlohmann::json;
 
-struct Result {
-    int status;
-    std::string out, err;
-};
+using Result = test::CliResult;
 
-Result Cli(const test::TempDir& dir, const std::string& args) {
-    const std::string command = "cd " + dir.path() + " && " SONDARA_CLI " " + args + " > out.txt 2> err.txt";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, test::ReadBytes(dir / "out.txt"), test::ReadBytes(dir / "err.txt")};
-}
+Result Cli(const test::TempDir& dir, const std::string& args) { return test::RunCli(dir.path(), args); }
 
 // Holes drilled due east on a level design, a station every 10 m from the collar
 // (the first at depth 0): K1 straight with rock at its fourth station (30 m); K2 from

@@ -23,9 +23,7 @@
 #include "ui/report/results_report.h"
 
 namespace sondara::cli {
-namespace {
 
-// Painting text needs an application object; the tools never show a window.
 std::unique_ptr<QApplication> StartQt() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
@@ -35,6 +33,8 @@ std::unique_ptr<QApplication> StartQt() {
     InstallFontSubstitutions();
     return app;
 }
+
+namespace {
 
 struct PlotArgs {
     std::string input, output, mode = "deviation";

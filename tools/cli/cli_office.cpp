@@ -21,7 +21,6 @@
 #include "io/open_any.h"
 #include "io/table_workbook.h"
 #include "ui/common/file_messages.h"
-#include "ui/common/fonts.h"
 #include "ui/drillsite/site_export.h"
 #include "ui/report/acceptance_sheet.h"
 
@@ -178,17 +177,6 @@ bool EndsWith(const std::string& s, const char* tail) {
     std::string end = s.substr(s.size() - t.size());
     for (char& c : end) c = char(std::tolower(static_cast<unsigned char>(c)));
     return end == t;
-}
-
-// Painting needs an application object; the tools never show a window.
-std::unique_ptr<QApplication> StartQt() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "sondara-cli";
-    static char* argv[] = {name, nullptr};
-    auto app = std::make_unique<QApplication>(argc, argv);
-    InstallFontSubstitutions();
-    return app;
 }
 
 // The sheet as a workbook or, for any other name, a PDF.

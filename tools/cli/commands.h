@@ -2,8 +2,11 @@
 // sondara-cli: a headless companion for batch work and scripting, running the same
 // code as the desktop program. Each group of commands lives in its own file.
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class QApplication;
 
 namespace sondara::cli {
 
@@ -22,5 +25,9 @@ std::vector<Command> DrawingCommands();  // cli_drawing.cpp
 std::vector<Command> QualityCommands();  // cli_quality.cpp
 std::vector<Command> OfficeCommands();   // cli_office.cpp
 std::vector<Command> ArchiveCommands();  // cli_archive.cpp
+
+// The application object the drawing commands paint with (offscreen, with the
+// program's font substitutions); the tools never show a window. cli_drawing.cpp.
+std::unique_ptr<QApplication> StartQt();
 
 }  // namespace sondara::cli
