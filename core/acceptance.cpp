@@ -28,6 +28,8 @@ HoleVerdict JudgeHole(const HoleSurvey& hole, const AcceptanceRules& rules) {
     HoleVerdict v;
     v.name = hole.name;
     v.designDepth = hole.designDepth;
+    if (const DesignCollar* design = rules.DesignCollarOf(hole.name))
+        v.collarOffset = std::hypot(hole.e0 - design->east, hole.n0 - design->north);
     const ProbeRecord* first = nullptr;
     const ProbeRecord* last = nullptr;
     for (const ProbeRecord& r : hole.records) {
@@ -63,6 +65,7 @@ HoleVerdict JudgeHole(const HoleSurvey& hole, const AcceptanceRules& rules) {
     }
     Check(v.reasons, AcceptanceFault::CollarInclination, v.collarInclination, rules.maxCollarInclination);
     Check(v.reasons, AcceptanceFault::CollarAzimuth, v.collarAzimuth, rules.maxCollarAzimuth);
+    if (v.collarOffset) Check(v.reasons, AcceptanceFault::CollarOffset, *v.collarOffset, rules.maxCollarOffset);
     v.pass = v.reasons.empty();
     return v;
 }

@@ -2,6 +2,7 @@
 // Acceptance of finished holes: each hole's end-of-hole measures against the survey's
 // limits, and a verdict with the limits it broke.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ enum class AcceptanceFault {
     TooShallow,          // the depth reached is below the fraction of the design depth
     CollarInclination,   // the first station's inclination is off the design
     CollarAzimuth,       // the first station's grid azimuth is off the design
+    CollarOffset,        // the collar lies farther from its design collar than allowed
 };
 
 // One broken limit: the measure found and the limit it is held to (for a depth the
@@ -37,8 +39,9 @@ struct HoleVerdict {
     double endTotal = 0;      // their hypotenuse
     double depth = 0;         // the depth of the last station
     double designDepth = 0;
-    double collarInclination = 0;  // first station less design, degrees
-    double collarAzimuth = 0;      // first station less design, grid, degrees in [-180, 180)
+    double collarInclination = 0;        // first station less design, degrees
+    double collarAzimuth = 0;            // first station less design, grid, degrees in [-180, 180)
+    std::optional<double> collarOffset;  // plan distance from the design collar, when known
 };
 
 // Judges a computed hole. A measure exactly at its limit passes.

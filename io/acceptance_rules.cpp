@@ -5,6 +5,11 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <utility>
+
+#include "core/survey_bounds.h"
+#include "core/text.h"
+#include "survey_file.h"
 
 namespace sondara {
 namespace {
@@ -24,7 +29,30 @@ const RuleKey kKeys[] = {
     {"minDepthFraction", &AcceptanceRules::minDepthFraction, 1.0},
     {"maxCollarInclination", &AcceptanceRules::maxCollarInclination, 180},
     {"maxCollarAzimuth", &AcceptanceRules::maxCollarAzimuth, 180},
+    {"maxCollarOffset", &AcceptanceRules::maxCollarOffset, kAny},
 };
+
+constexpr std::size_t kMostDesignCollars = 10000;
+
+// "designCollars": [{"name": "1号孔", "east": 39512345.678, "north": 4123456.789}, ...]
+RulesProblem ReadDesignCollars(const nlohmann::json& value, std::vector<DesignCollar>& collars) {
+    if (!value.is_array()) return RulesProblem::NotAnObject;
+    if (value.size() > kMostDesignCollars) return RulesProblem::OutOfRange;
+    for (const nlohmann::json& entry : value) {
+        if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string())
+            return RulesProblem::NotAnObject;
+        DesignCollar c;
+        c.name = Utf8ToUtf16(entry["name"].get<std::string>());
+        if (c.name.empty() || c.name.size() > kNameUnits) return RulesProblem::OutOfRange;
+        for (auto [key, field] : {std::pair{"east", &DesignCollar::east}, std::pair{"north", &DesignCollar::north}}) {
+            if (!entry.contains(key) || !entry[key].is_number()) return RulesProblem::NotANumber;
+            c.*field = entry[key].get<double>();
+            if (!(std::fabs(c.*field) <= kMaxCoordinate)) return RulesProblem::OutOfRange;
+        }
+        collars.push_back(std::move(c));
+    }
+    return RulesProblem::None;
+}
 
 }  // namespace
 
@@ -45,6 +73,11 @@ RulesReading ParseAcceptanceRules(std::string_view text) {
             if (key == k.key) rule = &k;
         }
         r.key = key;
+        if (key == "designCollars") {
+            r.problem = ReadDesignCollars(value, r.rules.designCollars);
+            if (!r.ok()) return r;
+            continue;
+        }
         if (rule == nullptr) {
             r.problem = RulesProblem::UnknownKey;
             return r;

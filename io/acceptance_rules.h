@@ -2,7 +2,8 @@
 // Acceptance limits from a JSON object such as
 //   {"maxLeftRight": 1.5, "maxUpDown": 1.0, "maxTotal": 2.0, "minDepthFraction": 0.95}
 // Every key is optional ("maxCollarInclination" and "maxCollarAzimuth", in degrees,
-// too); null leaves a limit unset. An unknown key is refused rather than passed over,
+// "maxCollarOffset" in metres, too); null leaves a limit unset. "designCollars" lists
+// the holes' design collars: [{"name": "1号孔", "east": 39512345.678, "north": 4123456.789}]. An unknown key is refused rather than passed over,
 // so that a misspelt limit is not silently left unchecked.
 
 #include <string>

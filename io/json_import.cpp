@@ -223,6 +223,22 @@ CoordinateSystem SystemFrom(const json& v) {
     return *system;
 }
 
+// The optional "mine", "drillSite" and "instrument": what the survey's papers are
+// headed with.
+SurveyLabels LabelsFrom(const json& members) {
+    SurveyLabels labels;
+    const std::pair<const char*, std::u16string*> fields[] = {
+        {"mine", &labels.mine}, {"drillSite", &labels.drillSite}, {"instrument", &labels.instrument}};
+    for (const auto& [key, label] : fields) {
+        const auto v = members.find(key);
+        if (v == members.end() || v->is_null()) continue;
+        if (!v->is_string()) FailType("string", *v, Where{kTop, key});
+        *label = Utf8ToUtf16(v->get_ref<const std::string&>());
+        if (label->size() > kMaxLabelUnits) Fail("longer than 256 UTF-16 units", Where{kTop, key});
+    }
+    return labels;
+}
+
 HoleParams ParamsFrom(const json& e, const json& gi, double giValue, const Where& where) {
     const auto f32 = [&](const char* key) { return ToFloat32(Member(e, key, where), Where{where.at, key}); };
     HoleParams p;
@@ -275,6 +291,7 @@ public:
         const json& gi = gi_ ? *gi_ : Member(kNoMembers, "gi", Where{kTop});
         const double giValue = ToFloat64(gi, Where{kTop, "gi"});
         if (crs_) parts_.m_settings.coordinateSystem = SystemFrom(*crs_);
+        parts_.m_settings.labels = LabelsFrom(labels_);
         if (probeProblem_) throw *probeProblem_;
         if (samplersProblem_) throw *samplersProblem_;
         if (samplers_.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
@@ -412,6 +429,9 @@ private:
         } else if (key_ == "crs") {
             crs_ = std::move(v);
             if (opens) Skip();
+        } else if (key_ == "mine" || key_ == "drillSite" || key_ == "instrument") {
+            labels_[key_] = std::move(v);
+            if (opens) Skip();
         } else if (key_ == "probe") {
             parts_.m_probeRecords.clear();
             probeProblem_.reset();
@@ -505,6 +525,7 @@ private:
     json element_;  // the probe or sample element being gathered
     std::optional<json> gi_;
     std::optional<json> crs_;
+    json labels_ = json::object();
     std::optional<StructureError> topProblem_;
     std::optional<StructureError> probeProblem_;
     std::optional<StructureError> samplersProblem_;

@@ -19,6 +19,7 @@
 #include <system_error>
 
 #include "atomic_file.h"
+#include "core/survey_bounds.h"
 #include "core/survey_pipeline.h"
 #include "core/text.h"
 #include "input_file.h"
@@ -107,6 +108,13 @@ void AppendCollars(std::string& bytes, const HoleParams& p) {
     Append(bytes, p.d0);
 }
 
+std::array<std::u16string*, 3> Labels(SurveyLabels& l) { return {&l.mine, &l.drillSite, &l.instrument}; }
+std::array<const std::u16string*, 3> Labels(const SurveyLabels& l) { return {&l.mine, &l.drillSite, &l.instrument}; }
+
+// The most design collars a file may hold: a damaged count must not allocate without
+// bound.
+constexpr std::uint32_t kMaxDesignCollars = 10000;
+
 // The acceptance limits in their order in the file; a set bit of the mask says the
 // limit is given.
 std::array<std::optional<double> AcceptanceRules::*, 6> RuleFields() {
@@ -126,6 +134,26 @@ void AppendRules(std::string& bytes, const AcceptanceRules& rules) {
     }
     Append(bytes, mask);
     for (const auto field : fields) Append(bytes, (rules.*field).value_or(0.0));
+}
+
+void AppendText(std::string& bytes, const std::u16string& text) {
+    Append(bytes, static_cast<std::uint32_t>(text.size()));
+    bytes.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
+}
+
+// The papers' group: the survey's labels, the collar-offset limit (a mask bit, then
+// the value) and the design collars.
+void AppendPapers(std::string& bytes, const SurveySettings& settings) {
+    for (const std::u16string* label : Labels(settings.labels)) AppendText(bytes, *label);
+    const AcceptanceRules& rules = settings.acceptance;
+    Append(bytes, std::uint32_t{rules.maxCollarOffset ? 1u : 0u});
+    Append(bytes, rules.maxCollarOffset.value_or(0.0));
+    Append(bytes, static_cast<std::uint32_t>(rules.designCollars.size()));
+    for (const DesignCollar& c : rules.designCollars) {
+        AppendText(bytes, c.name);
+        Append(bytes, c.east);
+        Append(bytes, c.north);
+    }
 }
 
 // What the fixed layout cannot hold: the survey's settings and the collars whole.
@@ -150,6 +178,7 @@ std::string ExtensionPayload(const SurveyStore& s) {
         Append(payload, p.east);
         Append(payload, p.north);
     }
+    AppendPapers(payload, s.m_settings);
     return payload;
 }
 
@@ -459,6 +488,14 @@ public:
         for (Entry& e : entries) Take(static_cast<HoleParams&>(e).*field);
         return true;
     }
+    bool TakeText(std::u16string& text, std::uint32_t maxUnits) {
+        std::uint32_t n = 0;
+        if (!Take(n) || n > maxUnits || bytes_.size() / 2 < n) return false;
+        text.resize(n);
+        std::memcpy(text.data(), bytes_.data(), n * sizeof(char16_t));
+        bytes_.remove_prefix(n * sizeof(char16_t));
+        return true;
+    }
     std::size_t left() const { return bytes_.size(); }
 
 private:
@@ -488,6 +525,22 @@ bool TakeDrainage(PayloadReader& in, DrainageSetup& drainage) {
     return true;
 }
 
+bool TakePapers(PayloadReader& in, SurveySettings& settings) {
+    for (std::u16string* label : Labels(settings.labels)) {
+        if (!in.TakeText(*label, kMaxLabelUnits)) return false;
+    }
+    std::uint32_t mask = 0, n = 0;
+    double offset = 0;
+    if (!in.Take(mask) || !in.Take(offset) || !in.Take(n) || n > kMaxDesignCollars) return false;
+    if ((mask & 1u) != 0) settings.acceptance.maxCollarOffset = offset;
+    settings.acceptance.designCollars.resize(n);
+    for (DesignCollar& c : settings.acceptance.designCollars) {
+        if (!in.TakeText(c.name, kMaxLabelUnits) || !in.Take(c.east) || !in.Take(c.north)) return false;
+        if (!IsPossibleCoordinate(c.east) || !IsPossibleCoordinate(c.north)) return false;
+    }
+    return true;
+}
+
 // The extension's payload; what follows the fields this reader knows is for later
 // versions and is passed over. A payload that ends after a group of fields, as an
 // older writer's does, leaves the later groups at their defaults; one that ends inside
@@ -507,7 +560,9 @@ bool ParseExtension(std::string_view payload, SurveyImage& image) {
     if (in.left() == 0) return true;
     if (!TakeRules(in, image.settings.acceptance)) return false;
     if (in.left() == 0) return true;
-    return TakeDrainage(in, image.settings.drainage);
+    if (!TakeDrainage(in, image.settings.drainage)) return false;
+    if (in.left() == 0) return true;
+    return TakePapers(in, image.settings);
 }
 
 // After the last hole block a Sondara file may hold its extension: the magic, a byte

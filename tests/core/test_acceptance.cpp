@@ -119,6 +119,39 @@ TEST(Acceptance, CollarAzimuthIsTakenTheShortWayAcrossNorth) {
     EXPECT_FALSE(JudgeHole(h, Rules()).pass);
 }
 
+TEST(Acceptance, TheCollarOffsetIsCheckedWhereTheDesignCollarIsKnownByName) {
+    // A national-grid collar 3 m east and 4 m north of its design: 5 m off in plan.
+    HoleSurvey h = Hole(5, 92, 99, 0, 0);
+    h.e0 = 39512348.678;
+    h.n0 = 4123460.789;
+    h.d0 = -650.25;
+    struct OffsetCase {
+        const char* what;
+        std::u16string designedHole;
+        double limit;
+        bool pass;
+    };
+    const OffsetCase cases[] = {
+        {"at its limit", u"K1", 5.0, true},
+        {"beyond", u"K1", 4.99, false},
+        {"another hole's design", u"K2", 0.5, true},  // K1's design unknown: not checked
+    };
+    for (const OffsetCase& c : cases) {
+        AcceptanceRules rules;
+        rules.maxCollarOffset = c.limit;
+        rules.designCollars = {{c.designedHole, 39512345.678, 4123456.789}};
+        const HoleVerdict v = JudgeHole(h, rules);
+        EXPECT_EQ(v.pass, c.pass) << c.what;
+        EXPECT_EQ(v.collarOffset.has_value(), c.designedHole == u"K1") << c.what;
+        if (v.collarOffset) {
+            EXPECT_NEAR(*v.collarOffset, 5.0, 1e-6) << c.what;
+        }
+        if (!c.pass) {
+            EXPECT_EQ(v.reasons.at(0).fault, F::CollarOffset) << c.what;
+        }
+    }
+}
+
 TEST(Acceptance, NoRulesPassAComputedHoleAndNothingPassesAnUncomputedOne) {
     EXPECT_TRUE(JudgeHole(Hole(30, 200, 1, 50, 50, 0), AcceptanceRules{}).pass);
     HoleSurvey refused = Hole(5, 92, 99, 0, 0);

@@ -99,6 +99,45 @@ TEST(SurveyOfficeFile, AnExtensionEndingAfterAGroupMeansDefaultsInsideOneIsDamag
     EXPECT_EQ(image.settings, raw.m_settings);
 }
 
+// A survey with what its papers need: labels, design collars and a collar-offset limit.
+SurveyStore PapersSurvey() {
+    SurveyStore s = OfficeSurvey();
+    s.m_settings.labels = {u"平煤十矿", u"己15-24080 3号钻场", u"YHD1-1000(A) 0423"};
+    s.m_settings.acceptance.maxCollarOffset = 0.5;
+    s.m_settings.acceptance.designCollars = {{u"1号孔", 39512345.678, 4123456.789}, {u"K2", -0.001, 1e7}};
+    return s;
+}
+
+TEST(SurveyOfficeFile, LabelsDesignCollarsAndTheCollarOffsetLimitSurviveSaveAndOpen) {
+    test::TempDir dir;
+    const SurveyStore raw = PapersSurvey();
+    ASSERT_TRUE(SaveSurveyFile(raw, dir / "a.bhx").ok());
+    SurveyStore opened;
+    ASSERT_TRUE(OpenSurveyFiles(opened, {dir / "a.bhx"}).ok());
+    EXPECT_EQ(opened.m_settings, raw.m_settings);
+
+    // A payload that ends after the drainage setup (an older writer's) has none of them;
+    // one cut inside them, or with a label count a damaged file makes huge, is damaged.
+    const std::string bytes = SurveyFileBytes(raw);
+    const std::size_t at = bytes.rfind(std::string(kExtensionMagic, 8));
+    std::uint32_t size = 0;
+    std::memcpy(&size, bytes.data() + at + 8, 4);
+    const SurveyLabels& l = raw.m_settings.labels;
+    std::size_t papers = 3 * 4 + 2 * (l.mine.size() + l.drillSite.size() + l.instrument.size()) + 4 + 8 + 4;
+    for (const DesignCollar& c : raw.m_settings.acceptance.designCollars) papers += 4 + 2 * c.name.size() + 16;
+    const std::size_t beforePapers = size - papers;
+    const SurveyImage older = ParseSurveyImage(WithPayloadCut(bytes, beforePapers));
+    ASSERT_EQ(older.status, ImageStatus::Ok);
+    EXPECT_EQ(older.settings.labels, SurveyLabels{});
+    EXPECT_TRUE(older.settings.acceptance.designCollars.empty());
+    EXPECT_EQ(older.settings.drainage, raw.m_settings.drainage);
+    EXPECT_EQ(ParseSurveyImage(WithPayloadCut(bytes, beforePapers + 7)).status, ImageStatus::Damaged);
+    std::string huge = WithPayloadCut(bytes, size);
+    const std::uint32_t hugeCount = 0x7fffffff;
+    std::memcpy(huge.data() + at + 12 + beforePapers, &hugeCount, 4);
+    EXPECT_EQ(ParseSurveyImage(huge).status, ImageStatus::Damaged);
+}
+
 TEST(SurveyOfficeFile, RulesFromJson) {
     struct Case {
         const char* text;
@@ -115,6 +154,14 @@ TEST(SurveyOfficeFile, RulesFromJson) {
         {R"({"minDepthFraction": 95})", RulesProblem::OutOfRange, "minDepthFraction"},
         {R"([1, 2])", RulesProblem::NotAnObject, ""},
         {R"({"maxTotal": )", RulesProblem::NotJson, ""},
+        {R"({"maxCollarOffset": 0.5, "designCollars": [{"name": "1号孔", "east": 39512345.678, "north": 4123456.789}]})",
+         RulesProblem::None, ""},
+        {R"({"designCollars": [{"name": "1号孔", "east": "39512345.678", "north": 0}]})", RulesProblem::NotANumber,
+         "designCollars"},
+        {R"({"designCollars": [{"name": "1号孔", "east": 1e12, "north": 0}]})", RulesProblem::OutOfRange,
+         "designCollars"},
+        {R"({"designCollars": [{"east": 1, "north": 0}]})", RulesProblem::NotAnObject, "designCollars"},
+        {R"({"designCollars": {"name": "1号孔"}})", RulesProblem::NotAnObject, "designCollars"},
     };
     for (const Case& c : cases) {
         const RulesReading r = ParseAcceptanceRules(c.text);
@@ -128,6 +175,9 @@ TEST(SurveyOfficeFile, RulesFromJson) {
     EXPECT_EQ(full.rules.minDepthFraction, 0.95);
     EXPECT_FALSE(full.rules.maxCollarAzimuth.has_value());
     EXPECT_TRUE(ParseAcceptanceRules(cases[2].text).rules.Empty());
+    const AcceptanceRules design = ParseAcceptanceRules(cases[9].text).rules;
+    EXPECT_EQ(design.maxCollarOffset, 0.5);
+    EXPECT_EQ(design.designCollars, (std::vector<DesignCollar>{{u"1号孔", 39512345.678, 4123456.789}}));
     EXPECT_EQ(ReadAcceptanceRulesFile("/nonexistent/rules.json").problem, RulesProblem::Unreadable);
 }
 
@@ -148,6 +198,13 @@ TEST(SurveyOfficeFile, JsonImportTakesADesignDepth) {
     ASSERT_TRUE(LoadJsonSurvey(without, doc("")).ok());
     EXPECT_EQ(without.m_holes[0].designDepth, 0);
     EXPECT_FALSE(LoadJsonSurvey(negative, doc(R"("designDepth": -1,)")).ok());
+
+    // The survey's labels ride at the top level.
+    SurveyStore labelled, wrongType;
+    const std::string top = R"({"mine": "平煤十矿", "drillSite": "3号钻场", "instrument": null, )";
+    ASSERT_TRUE(LoadJsonSurvey(labelled, top + doc("").substr(1)).ok());
+    EXPECT_EQ(labelled.m_settings.labels, (SurveyLabels{u"平煤十矿", u"3号钻场", u""}));
+    EXPECT_FALSE(LoadJsonSurvey(wrongType, R"({"mine": 10, )" + doc("").substr(1)).ok());
 }
 
 }  // namespace

@@ -251,5 +251,29 @@ TEST(CliOffice, ResultsReportHasTheSitePageThenEachHolesStationsInTheirColumns) 
     EXPECT_GT(summary->y, east->y);
 }
 
+TEST(CliOffice, LabelsAndTheDesignCollarHeadTheResultsReportAndTheSheet) {
+    test::TempDir dir;
+    json site = json::parse(Site());
+    site["mine"] = "平煤十矿";
+    site["drillSite"] = "3号钻场";
+    site["instrument"] = "YHD1-1000";
+    test::WriteBytes(dir / "s.json", site.dump());
+    // K1's collar is at 1000, 2000: 3 m east and 4 m north of its design, 5 m off.
+    test::WriteBytes(dir / "rules.json",
+                     R"({"maxCollarOffset": 4.5, "designCollars": [{"name": "K1", "east": 997, "north": 1996}]})");
+    const Result verdicts = Cli(dir, "accept s.json --rules rules.json --json -o sheet.pdf");
+    ASSERT_EQ(verdicts.status, 0) << verdicts.err;
+    const json holes = json::parse(verdicts.out)["holes"];
+    EXPECT_NEAR(holes[0]["collarOffset"].get<double>(), 5.0, 1e-9);
+    EXPECT_EQ(holes[0]["reasons"], json::array({"collarOffset"}));
+    EXPECT_FALSE(holes[1].contains("collarOffset"));  // K2 has no design collar
+    ASSERT_EQ(Cli(dir, "report s.json --results -o results.pdf").status, 0);
+    for (const char* pdf : {"sheet.pdf", "results.pdf"}) {
+        const std::vector<Word> words = PdfWords(dir, pdf);
+        for (const char* text : {"矿井：平煤十矿", "钻场：3号钻场", "仪器：YHD1-1000"})
+            EXPECT_TRUE(Find(words, text)) << pdf << " " << text;
+    }
+}
+
 }  // namespace
 }  // namespace sondara

@@ -116,6 +116,8 @@ const char* ReasonKey(AcceptanceFault f) {
             return "collarInclination";
         case AcceptanceFault::CollarAzimuth:
             return "collarAzimuth";
+        case AcceptanceFault::CollarOffset:
+            return "collarOffset";
     }
     return "";
 }
@@ -132,7 +134,8 @@ std::string RulesProblemText(const RulesReading& r, const std::string& path) {
             return path + ": not a JSON object of limits";
         case RulesProblem::UnknownKey:
             return path + ": unknown limit \"" + r.key +
-                   "\" (maxLeftRight, maxUpDown, maxTotal, minDepthFraction, maxCollarInclination, maxCollarAzimuth)";
+                   "\" (maxLeftRight, maxUpDown, maxTotal, minDepthFraction, maxCollarInclination, maxCollarAzimuth, "
+                   "maxCollarOffset, designCollars)";
         case RulesProblem::NotANumber:
             return path + ": \"" + r.key + "\" is not a number";
         case RulesProblem::OutOfRange:
@@ -154,6 +157,7 @@ json VerdictsJson(const std::vector<HoleVerdict>& verdicts) {
                          {"endTotal", v.endTotal},
                          {"depth", v.depth},
                          {"designDepth", v.designDepth}});
+        if (v.collarOffset) holes.back()["collarOffset"] = *v.collarOffset;
     }
     return json{{"holes", holes}};
 }
@@ -204,13 +208,16 @@ int Accept(const std::vector<std::string>& args) {
             return 1;
         }
         rules = r.rules;
+        // Design collars are the survey's own unless the rules bring a design sheet.
+        if (rules.designCollars.empty()) rules.designCollars = store.m_settings.acceptance.designCollars;
     }
     const std::vector<HoleVerdict> verdicts = JudgeSurvey(store, rules);
     if (!o.output.empty()) {
         const DrainageSetup& drainage = store.m_settings.drainage;
         std::optional<SeamCoverage> coverage;
         if (drainage.radius > 0 && !drainage.controlArea.empty()) coverage = ComputeCoverage(store, drainage);
-        const SheetTable table = AcceptanceTable(verdicts, rules, coverage ? &*coverage : nullptr);
+        const SheetTable table =
+            AcceptanceTable(verdicts, rules, store.m_settings.labels, coverage ? &*coverage : nullptr);
         if (!WriteSheet(o.output, table)) {
             std::fprintf(stderr, "sondara-cli: cannot write %s\n", o.output.c_str());
             return 1;

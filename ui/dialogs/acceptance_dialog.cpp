@@ -4,12 +4,16 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <optional>
 
 #include "core/coverage.h"
+#include "core/survey_bounds.h"
+#include "io/survey_file.h"
 
 namespace {
 
@@ -29,9 +33,38 @@ const LimitRow kRows[AcceptanceDialog::kLimitCount] = {
     {"孔深不少于设计孔深的(%)", &sondara::AcceptanceRules::minDepthFraction, 100, 100},
     {"开孔倾角偏差上限(°)", &sondara::AcceptanceRules::maxCollarInclination, 1, 180},
     {"开孔方位偏差上限(°)", &sondara::AcceptanceRules::maxCollarAzimuth, 1, 180},
+    {"开孔位置偏差上限(m)", &sondara::AcceptanceRules::maxCollarOffset, 1, 1e9},
 };
 
+// One design collar a line: "name,east,north", as a design sheet lists them.
+std::optional<std::vector<sondara::DesignCollar>> ParseDesignCollars(const QString& text) {
+    std::vector<sondara::DesignCollar> collars;
+    for (const QString& raw : text.split('\n')) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty()) continue;
+        const QStringList parts = line.split(QRegularExpression("[,，\\s]+"));
+        if (parts.size() != 3) return std::nullopt;
+        sondara::DesignCollar c;
+        c.name = parts[0].toStdU16String();
+        bool eastOk = false, northOk = false;
+        c.east = parts[1].toDouble(&eastOk);
+        c.north = parts[2].toDouble(&northOk);
+        if (!eastOk || !northOk || c.name.size() > sondara::kNameUnits || !sondara::IsPossibleCoordinate(c.east) ||
+            !sondara::IsPossibleCoordinate(c.north))
+            return std::nullopt;
+        for (const sondara::DesignCollar& before : collars) {
+            if (before.name == c.name) return std::nullopt;
+        }
+        collars.push_back(std::move(c));
+    }
+    return collars;
+}
+
 QString Shown(double v) { return QString::number(v, 'g', 12); }
+
+// A coordinate as the shortest text that reads back as the same double, so that
+// opening and saving the dialog without an edit keeps every vertex and collar exact.
+QString CoordinateText(double v) { return QString::number(v, 'f', QLocale::FloatingPointShortest); }
 
 }  // namespace
 
@@ -50,6 +83,10 @@ AcceptanceDialog::AcceptanceDialog(sondara::SurveyStore& store, QWidget* parent)
     area_->setPlaceholderText("每行一个顶点：东坐标,北坐标");
     area_->setToolTip("控制范围（需抽采的煤层范围）的顶点，按边界顺序，坐标系同孔口坐标");
     form->addRow("控制范围顶点", area_);
+    designCollars_ = new QPlainTextEdit;
+    designCollars_->setPlaceholderText("每行一个钻孔：孔名,设计东坐标,设计北坐标");
+    designCollars_->setToolTip("设计孔口位置，按孔名与钻孔对应，坐标系同孔口坐标；用于开孔位置偏差的验收");
+    form->addRow("设计孔口坐标", designCollars_);
     problem_ = new QLabel;
     problem_->setStyleSheet("color: #b00000");
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
@@ -73,8 +110,12 @@ void AcceptanceDialog::Setup() {
     radius_->setText(drainage.radius > 0 ? Shown(drainage.radius) : QString());
     QStringList lines;
     for (const sondara::PlanPoint& p : drainage.controlArea)
-        lines << QString::number(p.east, 'f', 3) + "," + QString::number(p.north, 'f', 3);
+        lines << CoordinateText(p.east) + "," + CoordinateText(p.north);
     area_->setPlainText(lines.join("\n"));
+    QStringList collars;
+    for (const sondara::DesignCollar& c : rules.designCollars)
+        collars << QString::fromStdU16String(c.name) + "," + CoordinateText(c.east) + "," + CoordinateText(c.north);
+    designCollars_->setPlainText(collars.join("\n"));
     problem_->clear();
 }
 
@@ -117,6 +158,13 @@ void AcceptanceDialog::Save() {
         return;
     }
     drainage.controlArea = *vertices;
+    const auto collars = ParseDesignCollars(designCollars_->toPlainText());
+    if (!collars) {
+        problem_->setText("设计孔口坐标：每行一个“孔名,东坐标,北坐标”，孔名不超过12个字符且不重复");
+        designCollars_->setFocus();
+        return;
+    }
+    rules.designCollars = *collars;
     store_.m_settings.acceptance = rules;
     store_.m_settings.drainage = drainage;
     accept();

@@ -1,6 +1,6 @@
 #pragma once
-// "验收与抽采设置": the survey's acceptance limits and its gas-drainage setup (the
-// effective drainage radius and the control area's vertices). A limit left empty is
+// "验收与抽采设置": the survey's acceptance limits, the holes' design collars and its
+// gas-drainage setup (the effective drainage radius and the control area's vertices). A limit left empty is
 // not checked. Saving writes them into the store's settings.
 
 #include <QDialog>
@@ -15,7 +15,16 @@ class AcceptanceDialog : public QDialog {
     Q_OBJECT
 
 public:
-    enum Limit { kLeftRight, kUpDown, kTotal, kDepthPercent, kCollarInclination, kCollarAzimuth, kLimitCount };
+    enum Limit {
+        kLeftRight,
+        kUpDown,
+        kTotal,
+        kDepthPercent,
+        kCollarInclination,
+        kCollarAzimuth,
+        kCollarOffset,
+        kLimitCount
+    };
 
     explicit AcceptanceDialog(sondara::SurveyStore& store, QWidget* parent = nullptr);
 
@@ -26,6 +35,7 @@ public:
     QLineEdit& limitBox(Limit limit) { return *limits_[limit]; }
     QLineEdit& radiusBox() { return *radius_; }
     QPlainTextEdit& areaBox() { return *area_; }
+    QPlainTextEdit& designCollarsBox() { return *designCollars_; }
     QString problemText() const;
 
 public slots:
@@ -37,5 +47,6 @@ private:
     QLineEdit* limits_[kLimitCount] = {};
     QLineEdit* radius_ = nullptr;
     QPlainTextEdit* area_ = nullptr;
+    QPlainTextEdit* designCollars_ = nullptr;
     QLabel* problem_ = nullptr;
 };

@@ -37,6 +37,7 @@ inline constexpr int kStopDownload = 32900;  // stops a download under way, keep
 inline constexpr int kHoleParams = 32794;
 inline constexpr int kTrajectory = 32821;
 inline constexpr int kAcceptanceSetup = 32950;  // acceptance limits and the drainage setup
+inline constexpr int kSurveyLabels = 32956;     // the mine, drill site and instrument
 inline constexpr int kAcceptanceSheet = 32953;  // the acceptance sheet as PDF or workbook
 inline constexpr int kResultsReport = 32952;    // the results report, previewed and printed
 inline constexpr int kGeologyTables = 32951;    // collar, survey and lithology CSV for geology software
@@ -44,6 +45,6 @@ inline constexpr int kShowAll = 32826;
 inline constexpr int kShowSampled = 32827;
 inline constexpr int kHelpManual = 32901;       // the manual shipped with the program
 inline constexpr int kQualitySettings = 32902;  // the quality checks' tolerances
-inline constexpr int kArchive = 33023;  // the survey archive "档案"
+inline constexpr int kArchive = 33023;          // the survey archive "档案"
 
 }  // namespace command

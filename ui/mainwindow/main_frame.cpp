@@ -36,6 +36,7 @@
 #include "ui/dialogs/quality_settings_dialog.h"
 #include "ui/dialogs/real_time_dialog.h"
 #include "ui/dialogs/rtc_set_dialog.h"
+#include "ui/dialogs/survey_labels_dialog.h"
 #include "ui/mainwindow/command_ids.h"
 #include "ui/mainwindow/quality_status.h"
 #include "ui/plots/plot_window.h"
@@ -111,8 +112,8 @@ CMainFrame::~CMainFrame() = default;
 
 ArchiveDialog& CMainFrame::archiveDialog() {
     if (!archiveDialog_)
-        archiveDialog_ = std::make_unique<ArchiveDialog>(document_, [this] { return MayDiscardSurvey(); }, this,
-                                                         options_.settingsPath);
+        archiveDialog_ = std::make_unique<ArchiveDialog>(
+            document_, [this] { return MayDiscardSurvey(); }, this, options_.settingsPath);
     return *archiveDialog_;
 }
 
@@ -182,6 +183,7 @@ void CMainFrame::CreateMenus() {
     QMenu* processing = menuBar()->addMenu("数据处理");
     Handle(AddCommand(processing, kHoleParams, "钻孔参数输入"), &CMainFrame::OnHoleParams);
     AddCommand(processing, kTrajectory, "轨迹计算");
+    Handle(AddCommand(processing, kSurveyLabels, "测量信息..."), &CMainFrame::OnSurveyLabels);
     Handle(AddCommand(processing, kAcceptanceSetup, "验收与抽采设置"), &CMainFrame::OnAcceptanceSetup);
     Handle(AddCommand(processing, kAcceptanceSheet, "导出验收单..."), &CMainFrame::OnAcceptanceSheet);
     Handle(AddCommand(processing, kGeologyTables, "导出地质建模表格(CSV)..."), &CMainFrame::OnGeologyTables);
@@ -479,6 +481,14 @@ void CMainFrame::OnAcceptanceSetup() {
     if (store.m_settings != before) document_.setModified(true);
 }
 
+void CMainFrame::OnSurveyLabels() {
+    auto& store = document_.store();
+    const sondara::SurveySettings before = store.m_settings;
+    SurveyLabelsDialog dialog(store, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (store.m_settings != before) document_.setModified(true);
+}
+
 // The acceptance sheet against the survey's limits, as a PDF or a workbook by the
 // name chosen.
 void CMainFrame::OnAcceptanceSheet() {
@@ -495,8 +505,8 @@ void CMainFrame::OnAcceptanceSheet() {
     const sondara::DrainageSetup& drainage = store.m_settings.drainage;
     std::optional<sondara::SeamCoverage> coverage;
     if (drainage.radius > 0 && !drainage.controlArea.empty()) coverage = sondara::ComputeCoverage(store, drainage);
-    const sondara::SheetTable table =
-        AcceptanceTable(sondara::JudgeSurvey(store), store.m_settings.acceptance, coverage ? &*coverage : nullptr);
+    const sondara::SheetTable table = AcceptanceTable(sondara::JudgeSurvey(store), store.m_settings.acceptance,
+                                                      store.m_settings.labels, coverage ? &*coverage : nullptr);
     const QString path = chosen.front();
     const bool written = path.endsWith(".xlsx", Qt::CaseInsensitive)
                              ? sondara::WriteTableWorkbook(path.toStdString(), "验收单", table)

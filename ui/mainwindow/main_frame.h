@@ -114,6 +114,7 @@ public slots:
     void OnShowSampled();
     void OnHoleParams();
     void OnAcceptanceSetup();
+    void OnSurveyLabels();
     void OnGeologyTables();
     void OnAcceptanceSheet();
     void OnAbout();

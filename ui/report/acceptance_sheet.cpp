@@ -27,6 +27,7 @@ QString LimitsText(const sondara::AcceptanceRules& r) {
     if (r.minDepthFraction) parts << QString("孔深 ≥ 设计孔深的 %1%").arg(*r.minDepthFraction * 100, 0, 'f', 1);
     if (r.maxCollarInclination) parts << QString("开孔倾角偏差 ≤ %1°").arg(*r.maxCollarInclination, 0, 'f', 2);
     if (r.maxCollarAzimuth) parts << QString("开孔方位偏差 ≤ %1°").arg(*r.maxCollarAzimuth, 0, 'f', 2);
+    if (r.maxCollarOffset) parts << "开孔位置偏差 ≤ " + Metres(*r.maxCollarOffset);
     return parts.isEmpty() ? QString("验收标准：未设定") : "验收标准：" + parts.join("；");
 }
 
@@ -56,14 +57,18 @@ QString ReasonText(const sondara::AcceptanceReason& r) {
             return QString("开孔倾角偏差%1°超限%2°").arg(r.measure, 0, 'f', 2).arg(r.limit, 0, 'f', 2);
         case AcceptanceFault::CollarAzimuth:
             return QString("开孔方位偏差%1°超限%2°").arg(r.measure, 0, 'f', 2).arg(r.limit, 0, 'f', 2);
+        case AcceptanceFault::CollarOffset:
+            return QString("开孔位置偏差%1超限%2").arg(Metres(r.measure), Metres(r.limit));
     }
     return {};
 }
 
 sondara::SheetTable AcceptanceTable(const std::vector<sondara::HoleVerdict>& verdicts,
-                                    const sondara::AcceptanceRules& rules, const sondara::SeamCoverage* coverage) {
+                                    const sondara::AcceptanceRules& rules, const sondara::SurveyLabels& labels,
+                                    const sondara::SeamCoverage* coverage) {
     sondara::SheetTable t;
     t.title = "钻孔验收单";
+    if (const QString heading = ReportLabelsText(labels); !heading.isEmpty()) t.notes.push_back(Utf8(heading));
     t.notes.push_back(Utf8(LimitsText(rules)));
     if (coverage != nullptr && coverage->controlArea > 0) {
         t.notes.push_back(Utf8(QString("控制范围 %1 m²，覆盖 %2 m²（%3%），空白带 %4 处共 %5 m²")
@@ -73,7 +78,8 @@ sondara::SheetTable AcceptanceTable(const std::vector<sondara::HoleVerdict>& ver
                                    .arg(coverage->blindZones.size())
                                    .arg(coverage->blindArea, 0, 'f', 2)));
     }
-    t.headers = {"钻孔名称", "终孔左右偏差(m)", "终孔上下偏差(m)", "终孔总偏差(m)", "孔深(m)", "设计孔深(m)", "结论",
+    t.headers = {"钻孔名称", "终孔左右偏差(m)", "终孔上下偏差(m)", "终孔总偏差(m)",
+                 "孔深(m)",  "设计孔深(m)",     "开孔位置偏差(m)", "结论",
                  "原因"};
     QStringList redrill;
     for (const sondara::HoleVerdict& v : verdicts) {
@@ -82,7 +88,8 @@ sondara::SheetTable AcceptanceTable(const std::vector<sondara::HoleVerdict>& ver
         const QString name = QString::fromStdU16String(v.name);
         t.rows.push_back({Text(name), Number(v.endLeftRight, 3), Number(v.endUpDown, 3), Number(v.endTotal, 3),
                           Number(v.depth, 2), v.designDepth > 0 ? Number(v.designDepth, 2) : Text("—"),
-                          Text(v.pass ? "合格" : "不合格"), Text(reasons.join("；"))});
+                          v.collarOffset ? Number(*v.collarOffset, 3) : Text("—"), Text(v.pass ? "合格" : "不合格"),
+                          Text(reasons.join("；"))});
         if (!v.pass) redrill << name;
     }
     t.closing.push_back(Utf8("需补打（重新施工）的钻孔：" + (redrill.isEmpty() ? QString("无") : redrill.join("、"))));
@@ -111,8 +118,8 @@ void PaintAcceptancePage(QPainter& p, int W, int H, const sondara::SheetTable& t
         y += 130;
     }
     y += 40;
-    // Column starts: name, the five measures, the verdict, then the reasons to the right edge.
-    const int xs[] = {0, 600, 1300, 2000, 2700, 3300, 3950, 4400};
+    // Column starts: name, the six measures, the verdict, then the reasons to the right edge.
+    const int xs[] = {0, 600, 1250, 1900, 2550, 3100, 3700, 4400, 4850};
     const int rowHeight = 150;
     p.drawLine(left, y, right, y);
     p.setFont(SheetFont(p, 9, true));

@@ -15,7 +15,8 @@ class QPainter;
 
 // The worded sheet. `coverage` may be null (no drainage setup).
 sondara::SheetTable AcceptanceTable(const std::vector<sondara::HoleVerdict>& verdicts,
-                                    const sondara::AcceptanceRules& rules, const sondara::SeamCoverage* coverage);
+                                    const sondara::AcceptanceRules& rules, const sondara::SurveyLabels& labels,
+                                    const sondara::SeamCoverage* coverage);
 
 // What a verdict's reasons are, in words.
 QString ReasonText(const sondara::AcceptanceReason& reason);

@@ -98,6 +98,16 @@ ReportPageRef LocateReportPage(const sondara::SurveyStore& store, int page) {
     return {};
 }
 
+QString ReportLabelsText(const sondara::SurveyLabels& labels) {
+    QStringList parts;
+    const std::pair<const char*, const std::u16string*> fields[] = {
+        {"矿井：", &labels.mine}, {"钻场：", &labels.drillSite}, {"仪器：", &labels.instrument}};
+    for (const auto& [title, text] : fields) {
+        if (!text->empty()) parts << title + QString::fromStdU16String(*text);
+    }
+    return parts.join("    ");
+}
+
 QString ReportPrintTime() { return "打印时间 " + LocalNowText(); }
 
 void PaintReportPage(QPainter& p, int W, int H, const sondara::SurveyStore& store, int page, int pageCount,

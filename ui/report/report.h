@@ -51,6 +51,9 @@ PrintedPages PagesToPrint(const QPrinter& printer, int count);
 // "打印时间 " and the local time now.
 QString ReportPrintTime();
 
+// "矿井：…    钻场：…    仪器：…", the labels the survey has; empty when it has none.
+QString ReportLabelsText(const sondara::SurveyLabels& labels);
+
 // Draws page `page` of `pageCount` on a W × H page in report units; the painter maps
 // report units to its device (see ReportUnitsOnDevice). A page that names no hole gets
 // the frame alone (the report of a survey without stations is that one page).

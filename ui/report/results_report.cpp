@@ -69,6 +69,19 @@ QString MethodText(const SurveyStore& s) {
     return s.m_settings.method == sondara::TrajectoryMethod::MinimumCurvature ? "最小曲率法" : "均角法";
 }
 
+// The labels, then the hole's design collar and the actual collar's offset from it,
+// where the design is known.
+QString HoleHeadingText(const SurveyStore& store, const HoleSurvey& hole) {
+    QString text = ReportLabelsText(store.m_settings.labels);
+    if (const sondara::DesignCollar* design = store.m_settings.acceptance.DesignCollarOf(hole.name)) {
+        if (!text.isEmpty()) text += "    ";
+        text += QString("设计孔口 E %1  N %2    开孔位置偏差 %3 m")
+                    .arg(Num(design->east, 3), Num(design->north, 3),
+                         Num(std::hypot(hole.e0 - design->east, hole.n0 - design->north), 3));
+    }
+    return text;
+}
+
 const ProbeRecord* LastStation(const HoleSurvey& h) {
     const ProbeRecord* last = nullptr;
     for (const ProbeRecord& r : h.records)
@@ -92,10 +105,12 @@ void PaintSitePage(QPainter& p, int W, int H, const SurveyStore& store, int page
     const int left = W / 20, right = W - W / 20, top = H / 20;
     PaintTitle(p, left, right, top, "钻孔测斜成果报告 — 钻场汇总", 1, pages, printTime);
     p.setFont(Font(p, 10));
-    ReportTextAt(p, left, top + 320,
-                 QString("坐标系：%1    计算方法：%2    钻孔数：%3")
-                     .arg(SystemText(store), MethodText(store))
-                     .arg(store.m_holes.size()));
+    QString heading = QString("坐标系：%1    计算方法：%2    钻孔数：%3")
+                          .arg(SystemText(store), MethodText(store))
+                          .arg(store.m_holes.size());
+    if (const QString labels = ReportLabelsText(store.m_settings.labels); !labels.isEmpty())
+        heading = labels + "    " + heading;
+    ReportTextAt(p, left, top + 320, heading);
 
     // The plan on the left half, as the group-plot viewer draws it.
     const DrillSite site = SiteFromSurvey(store);
@@ -175,6 +190,12 @@ void PaintHolePage(QPainter& p, int W, int H, const SurveyStore& store, const Pa
 
     p.setFont(Font(p, 9));
     int y = top + 320;
+    // The heading line only where there is something to head with, so that a survey
+    // without labels or design collars prints as it always has.
+    if (const QString heading = HoleHeadingText(store, hole); !heading.isEmpty()) {
+        ReportTextAt(p, left, y, heading);
+        y += 140;
+    }
     ReportTextAt(p, left, y,
                  QString("孔口 E %1  N %2  高程 %3 m    开孔孔深 %4 m    设计倾角 %5°  设计坐标方位 %6°  设计孔深 %7")
                      .arg(Num(hole.e0, 3), Num(hole.n0, 3), Num(hole.d0, 3), Num(hole.x0, 2), Num(hole.dDip, 2),

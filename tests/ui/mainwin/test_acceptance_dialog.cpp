@@ -38,7 +38,37 @@ TEST(AcceptanceDialog, TypedLimitsAndAreaAreSavedAndShownAgain) {
     again.Setup();
     EXPECT_EQ(again.limitBox(Dlg::kDepthPercent).text(), "95");
     EXPECT_EQ(again.limitBox(Dlg::kUpDown).text(), "");
-    EXPECT_TRUE(again.areaBox().toPlainText().startsWith("39512000.125,3876000.500\n"));
+    EXPECT_TRUE(again.areaBox().toPlainText().startsWith("39512000.125,3876000.5\n"));
+}
+
+TEST(AcceptanceDialog, DesignCollarsAreTypedByHoleNameAndKeptExact) {
+    SurveyStore store;
+    Dlg dialog(store);
+    dialog.Setup();
+    dialog.limitBox(Dlg::kCollarOffset).setText("0.5");
+    dialog.designCollarsBox().setPlainText("1号孔, 39512345.6789, 4123456.789\nK2，100 200\n\n");
+    dialog.Save();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted) << dialog.problemText().toStdString();
+    const AcceptanceRules& r = store.m_settings.acceptance;
+    EXPECT_EQ(r.maxCollarOffset, 0.5);
+    EXPECT_EQ(r.designCollars, (std::vector<DesignCollar>{{u"1号孔", 39512345.6789, 4123456.789}, {u"K2", 100, 200}}));
+    // Shown again and saved without an edit, every digit stays.
+    const SurveySettings saved = store.m_settings;
+    Dlg again(store);
+    again.Setup();
+    again.Save();
+    EXPECT_EQ(store.m_settings, saved);
+
+    for (const char* bad : {"1号孔,1", "1号孔,1,2\n1号孔,3,4", "名字超过十二个字符的一个钻孔名称,1,2", "K1,1e12,0"}) {
+        SurveyStore untouched;
+        Dlg refused(untouched);
+        refused.Setup();
+        refused.designCollarsBox().setPlainText(bad);
+        refused.setResult(QDialog::Rejected);
+        refused.Save();
+        EXPECT_EQ(refused.result(), QDialog::Rejected) << bad;
+        EXPECT_EQ(untouched.m_settings, SurveySettings{}) << bad;
+    }
 }
 
 TEST(AcceptanceDialog, WhatDoesNotReadIsRefusedAndNothingIsWritten) {
