@@ -9,6 +9,7 @@
 #include "core/stations.h"
 #include "core/text.h"
 #include "narrow_text.h"
+#include "survey_file.h"
 
 namespace sondara {
 namespace {
@@ -103,10 +104,17 @@ FileResult WriteGroupPlotFile(const SurveyStore& store, const std::string& path)
     return result;
 }
 
+std::string GroupPlotSurveyPath() {
+    return std::filesystem::path(GroupPlotFilePath()).replace_extension(".bhx").string();
+}
+
 FileResult WriteGroupPlotFile(const SurveyStore& store) {
     const std::string path = GroupPlotFilePath();
     std::error_code ignored;  // a folder that cannot be made shows up as a failed write
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    const std::string companion = GroupPlotSurveyPath();
+    std::filesystem::remove(companion, ignored);
+    if (!store.m_holes.empty()) static_cast<void>(SaveSurveyFile(store, companion));  // optional, see above
     return WriteGroupPlotFile(store, path);
 }
 

@@ -39,7 +39,14 @@ std::optional<std::string> GroupPlotFileBytes(const SurveyStore& store, const st
 // (ExchangeFileFailed). Success means the viewer may be started.
 FileResult WriteGroupPlotFile(const SurveyStore& store, const std::string& path);
 
-// The same at GroupPlotFilePath(), creating its folder when missing.
+// The same at GroupPlotFilePath(), creating its folder when missing, after the
+// survey itself beside it (GroupPlotSurveyPath()): the exchange file holds stations
+// only, and a viewer that can read the survey takes the holes' collars and design
+// lines from it. The survey is a companion only: a failure to write it is not one
+// of the hand-over, and a companion left from an earlier hand-over is removed first.
 FileResult WriteGroupPlotFile(const SurveyStore& store);
+
+// GroupPlotFilePath() with the survey file's extension.
+std::string GroupPlotSurveyPath();
 
 }  // namespace sondara

@@ -260,3 +260,42 @@ std::vector<HoleSummary> SummariesOf(const DrillSite& site) {
     }
     return rows;
 }
+
+QRectF NaturalLabelPlace(const QPointF& anchor, const QSizeF& size) {
+    return QRectF(anchor + QPointF(6, -6 - size.height()), size);
+}
+
+std::vector<QRectF> PlaceLabels(const std::vector<QPointF>& anchors, const std::vector<QSizeF>& sizes) {
+    std::vector<QRectF> placed;
+    placed.reserve(anchors.size());
+    const auto free = [&placed](const QRectF& r) {
+        for (const QRectF& other : placed) {
+            if (r.intersects(other)) return false;
+        }
+        return true;
+    };
+    for (std::size_t i = 0; i < anchors.size(); ++i) {
+        const QSizeF size = sizes[i];
+        const QRectF natural = NaturalLabelPlace(anchors[i], size);
+        // The four corners round the anchor, then steps of a line up and down on
+        // both sides; far enough for a fan of dozens of holes ending together.
+        std::vector<QRectF> candidates = {natural, natural.translated(0, size.height() + 12),
+                                          natural.translated(-size.width() - 12, 0),
+                                          natural.translated(-size.width() - 12, size.height() + 12)};
+        for (int step = 1; step <= 64; ++step) {
+            for (double side : {0.0, -size.width() - 12}) {
+                candidates.push_back(natural.translated(side, -step * size.height()));
+                candidates.push_back(natural.translated(side, (step + 1) * size.height() + 12));
+            }
+        }
+        QRectF chosen = natural;
+        for (const QRectF& c : candidates) {
+            if (free(c)) {
+                chosen = c;
+                break;
+            }
+        }
+        placed.push_back(chosen);
+    }
+    return placed;
+}

@@ -104,6 +104,15 @@ Projection3D ProjectionFor(const DrillSite& site, const Camera3D& camera, const 
 // The points of a screen polyline that are at least `minStep` pixels from the last
 // one kept; the first and last points always stay. Painting thousands of stations
 // that fall on the same pixel costs time and shows nothing.
+// Where each name goes: label i, of size sizes[i], is placed near anchors[i] (up and
+// to the right of it when free), never over a label placed before it; when every
+// nearby place is taken it goes to the first free place further up or down. Labels
+// are placed in the order given, so the first keeps its natural place.
+std::vector<QRectF> PlaceLabels(const std::vector<QPointF>& anchors, const std::vector<QSizeF>& sizes);
+
+// A label's natural place beside its anchor: up and to the right.
+QRectF NaturalLabelPlace(const QPointF& anchor, const QSizeF& size);
+
 QPolygonF ThinnedPolyline(const QPolygonF& points, double minStep = 0.75);
 
 // The hole whose screen polylines pass nearest `p`, if within `tolerance` pixels; -1 else.

@@ -1,5 +1,6 @@
 #include "ui/drillsite/site_loading.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include <cmath>
@@ -71,6 +72,39 @@ QString SurveyBoundsProblem(const sondara::SurveyStore& store, const QString& pa
     return {};
 }
 
+// Whether two sites hold the same holes: as many, each with as many stations at the
+// same places (to the exchange file's precision). Names are not compared: the
+// exchange file holds them in another code set.
+bool SameStations(const DrillSite& a, const DrillSite& b) {
+    if (a.holes.size() != b.holes.size()) return false;
+    constexpr double kTolerance = 1e-3;  // metres; the exchange file keeps six decimals
+    for (std::size_t h = 0; h < a.holes.size(); ++h) {
+        const auto& sa = a.holes[h].stations;
+        const auto& sb = b.holes[h].stations;
+        if (sa.size() != sb.size()) return false;
+        for (std::size_t i = 0; i < sa.size(); ++i) {
+            if (std::fabs(sa[i].at.x - sb[i].at.x) > kTolerance || std::fabs(sa[i].at.y - sb[i].at.y) > kTolerance ||
+                std::fabs(sa[i].at.z - sb[i].at.z) > kTolerance)
+                return false;
+        }
+    }
+    return true;
+}
+
+// The window writes the survey beside the exchange file it hands over (same name, the
+// survey file's extension): where that survey holds the very stations of the exchange
+// file, the site takes it whole, with the holes' collars, design lines and coverage.
+// A survey left from another hand-over, or one that does not read, changes nothing.
+void TakeCompanionSurvey(const QString& exchangePath, DrillSite& site) {
+    const QFileInfo exchange(exchangePath);
+    const QString companionPath = exchange.path() + "/" + exchange.completeBaseName() + ".bhx";
+    if (!QFileInfo::exists(companionPath)) return;
+    DrillSite fromSurvey;
+    if (!LoadDrillSite(companionPath, fromSurvey).isEmpty() || !SameStations(site, fromSurvey)) return;
+    fromSurvey.source = site.source;
+    site = std::move(fromSurvey);
+}
+
 }  // namespace
 
 QString GroupPlotReadProblem(const sondara::GroupPlotRead& read, const QString& path) {
@@ -103,5 +137,6 @@ QString LoadDrillSite(const QString& path, DrillSite& site) {
     if (!read.ok()) return GroupPlotReadProblem(read, path);
     site = SiteFromExchange(read.holes);
     site.source = path;
+    TakeCompanionSurvey(path, site);
     return {};
 }

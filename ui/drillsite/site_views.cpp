@@ -1,5 +1,6 @@
 #include "ui/drillsite/site_views.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -80,8 +81,12 @@ void PaintFrame(QPainter& p, const QRectF& area, const QRectF& panel, const Fit&
         p.drawLine(QPointF(panel.left(), sy), QPointF(panel.right(), sy));
     }
     for (double x : GridValues(lo.x(), hi.x(), stepX)) {
-        DrawTextCentredOn(p, QPointF(fit.ToScreen(x, 0).x(), panel.bottom() + fontHeight * 0.8), AxisNumber(x, stepX),
-                          plot_colour::kBlack);
+        // Centred under its grid line, but never cut by the picture's edge.
+        const QString text = AxisNumber(x, stepX);
+        const double half = p.fontMetrics().horizontalAdvance(text) / 2.0 + 2;
+        const double cx =
+            std::clamp(fit.ToScreen(x, 0).x(), area.left() + half, std::max(area.left() + half, area.right() - half));
+        DrawTextCentredOn(p, QPointF(cx, panel.bottom() + fontHeight * 0.8), text, plot_colour::kBlack);
     }
     p.setPen(plot_colour::kBlack);
     for (double y : GridValues(lo.y(), hi.y(), stepY)) {
@@ -167,6 +172,48 @@ struct DeviationPlaces {
     std::optional<QLineF> Design(const SiteHole&) const { return std::nullopt; }
 };
 
+// A hole's name and the end of its trace it belongs to.
+struct HoleName {
+    std::size_t hole;
+    QPointF end;
+};
+
+QFont NameFont(bool selected) {
+    QFont font = PlotFont(9);
+    font.setBold(selected);
+    return font;
+}
+
+// The names at the holes' ends, none over another: the selected hole's first, then
+// the others in site order; a name moved away from its end is tied to it by a thin
+// leader line.
+void PaintNames(QPainter& p, const DrillSite& site, const SiteViewOptions& o, std::vector<HoleName> names) {
+    std::stable_sort(names.begin(), names.end(), [&o](const HoleName& a, const HoleName& b) {
+        return (int(a.hole) == o.selected) > (int(b.hole) == o.selected);
+    });
+    std::vector<QPointF> anchors;
+    std::vector<QSizeF> sizes;
+    for (const HoleName& n : names) {
+        const QFontMetricsF metrics(NameFont(int(n.hole) == o.selected));
+        anchors.push_back(n.end);
+        sizes.push_back(QSizeF(metrics.horizontalAdvance(site.holes[n.hole].name), metrics.height()));
+    }
+    const std::vector<QRectF> places = PlaceLabels(anchors, sizes);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const QColor colour = HoleColour(int(names[i].hole)).darker(130);
+        const QRectF& place = places[i];
+        if (place != NaturalLabelPlace(anchors[i], sizes[i])) {
+            p.setPen(PlotPen(colour, 0.5));
+            const QPointF near(std::clamp(anchors[i].x(), place.left(), place.right()),
+                               std::clamp(anchors[i].y(), place.top(), place.bottom()));
+            p.drawLine(anchors[i], near);
+        }
+        p.setFont(NameFont(int(names[i].hole) == o.selected));
+        p.setPen(colour);
+        p.drawText(place, Qt::AlignLeft | Qt::AlignVCenter, site.holes[names[i].hole].name);
+    }
+}
+
 // Design lines, traces, marks, collar and end markers and names of every hole.
 // Not antialiased, like the single-hole drawings: smoothing a hundred long traces
 // costs several times the lines themselves.
@@ -184,6 +231,7 @@ void PaintHoles(QPainter& p, const DrillSite& site, const SiteViewOptions& o, co
         if (int(h) != o.selected) order.push_back(h);
     if (o.selected >= 0 && std::size_t(o.selected) < site.holes.size()) order.push_back(std::size_t(o.selected));
     p.setFont(PlotFont(9));
+    std::vector<HoleName> names;
     for (std::size_t h : order) {
         const SiteHole& hole = site.holes[h];
         const QColor colour = HoleColour(int(h));
@@ -216,13 +264,10 @@ void PaintHoles(QPainter& p, const DrillSite& site, const SiteViewOptions& o, co
             p.setPen(Qt::NoPen);
             p.setBrush(colour);
             p.drawRect(QRectF(end - QPointF(3.5, 3.5), QSizeF(7, 7)));
-            QFont font = PlotFont(9);
-            font.setBold(selected);
-            p.setFont(font);
-            p.setPen(colour.darker(130));
-            p.drawText(end + QPointF(6, -6), hole.name);
+            names.push_back({h, end});
         }
     }
+    PaintNames(p, site, o, names);
 }
 
 void PaintLegend(QPainter& p, const QRectF& panel) {

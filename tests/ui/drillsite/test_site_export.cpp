@@ -11,7 +11,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "core/survey_pipeline.h"
 #include "io/dxf_drawing.h"
+#include "io/group_plot_file.h"
 #include "io/survey_file.h"
 #include "site_fixtures.h"
 #include "tests/io/io_fixtures.h"
@@ -318,6 +320,41 @@ TEST(GpvExport, BadInputEndsWithCodeOneAndTheReason) {
         RunGpv({"--export", "plan", "-o", dir.filePath("no/such/folder/x.png"), dir.filePath("good.txt")}, dir.path());
     EXPECT_EQ(unwritable.code, 1);
     EXPECT_TRUE(unwritable.errors.contains("无法写入")) << unwritable.errors.toStdString();
+}
+
+}  // namespace
+}  // namespace sondara::test
+
+namespace sondara::test {
+namespace {
+
+// The trajectory command hands gpv the exchange file and the survey beside it: the
+// site read from the exchange file has the survey's design lines, but only while the
+// survey beside it holds the same stations.
+TEST(SiteLoading, TheHandedOverExchangeFileTakesDesignLinesFromTheSurveyBesideIt) {
+    QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
+    SurveyStore store = RawTwoHoleSurvey();
+    store.m_holeParams[1].name = u"K2";  // the exchange file's code set is the C locale's here
+    Recompute(store, SurveyChange::Loaded);
+    ASSERT_FALSE(store.m_holes.empty());
+    ASSERT_TRUE(WriteGroupPlotFile(store).ok());
+    const QString exchange = QString::fromStdString(GroupPlotFilePath());
+    DrillSite site;
+    ASSERT_EQ(LoadDrillSite(exchange, site), "");
+    ASSERT_EQ(site.holes.size(), store.m_holes.size());
+    for (const SiteHole& hole : site.holes) EXPECT_TRUE(hole.design.has_value()) << hole.name.toStdString();
+    EXPECT_EQ(site.source, exchange);
+
+    // Another survey's exchange file beside the old survey: the stations differ, the
+    // old survey is passed over.
+    store.m_holeParams[0].e0 += 1;
+    Recompute(store, SurveyChange::ParamsSaved);
+    ASSERT_TRUE(WriteGroupPlotFile(store, GroupPlotFilePath()).ok());
+    DrillSite other;
+    ASSERT_EQ(LoadDrillSite(exchange, other), "");
+    for (const SiteHole& hole : other.holes) EXPECT_FALSE(hole.design.has_value());
+    qunsetenv("XDG_CACHE_HOME");
 }
 
 }  // namespace

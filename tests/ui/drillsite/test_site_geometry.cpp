@@ -150,3 +150,33 @@ TEST(SiteFromSurvey, DesignLineFollowsTheGridAzimuthAndSkipsHolesWithoutParamete
 
 }  // namespace
 }  // namespace sondara::test
+
+namespace {
+
+// Holes of a fan end close together: their names must not be drawn over each other.
+TEST(SiteGeometry, NamesOfHolesEndingTogetherNeverOverlapAndTheFirstKeepsItsPlace) {
+    struct Case {
+        const char* what;
+        std::vector<QPointF> anchors;
+    };
+    const Case cases[] = {
+        {"five ends on one point", std::vector<QPointF>(5, QPointF(100, 100))},
+        {"a row a few pixels apart", {{100, 100}, {104, 101}, {108, 102}, {112, 103}, {116, 104}, {120, 105}}},
+        {"apart: every name in its natural place", {{0, 0}, {200, 0}, {0, 200}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<QSizeF> sizes(c.anchors.size(), QSizeF(40, 14));
+        const std::vector<QRectF> places = PlaceLabels(c.anchors, sizes);
+        ASSERT_EQ(places.size(), c.anchors.size()) << c.what;
+        EXPECT_EQ(places[0], NaturalLabelPlace(c.anchors[0], sizes[0])) << c.what;
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            for (std::size_t j = i + 1; j < places.size(); ++j)
+                EXPECT_FALSE(places[i].intersects(places[j])) << c.what << " " << i << " and " << j;
+        }
+    }
+    const std::vector<QPointF> apart = cases[2].anchors;
+    const std::vector<QRectF> natural = PlaceLabels(apart, std::vector<QSizeF>(3, QSizeF(40, 14)));
+    for (std::size_t i = 0; i < apart.size(); ++i) EXPECT_EQ(natural[i], NaturalLabelPlace(apart[i], QSizeF(40, 14)));
+}
+
+}  // namespace
