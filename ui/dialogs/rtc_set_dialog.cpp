@@ -3,31 +3,58 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <cmath>
 
+#include "core/time_seam.h"
+#include "ui/common/messages.h"
 #include "ui/common/now_text.h"
+
+namespace {
+
+// "快 12 秒" / "慢 3 秒" / "一致": how the instrument's clock stands against the PC's.
+QString OffsetWords(qint64 seconds) {
+    if (seconds == 0) return "一致";
+    return QString("%1 %2 秒").arg(seconds > 0 ? "快" : "慢").arg(std::llabs(seconds));
+}
+
+}  // namespace
 
 CRtcSetDlg::CRtcSetDlg(Instrument instrument, QWidget* parent) : QDialog(parent), instrument_(std::move(instrument)) {
     setWindowTitle("时钟校准");
     auto* set = new QPushButton("校准时钟");
     set->setAutoDefault(false);
+    instrumentLabel_ = new QLabel("仪器时钟");
     instrumentClock_ = new QLabel;
     pcClock_ = new QLabel;
-    for (QLabel* l : {instrumentClock_, pcClock_}) {
+    offsetLabel_ = new QLabel;
+    result_ = new QLabel;
+    result_->setWordWrap(true);
+    for (QLabel* l : {instrumentClock_, pcClock_, offsetLabel_}) {
         l->setMinimumWidth(200);
         l->setFrameShape(QFrame::StyledPanel);
     }
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel("仪器时钟"), 0, 0);
+    grid->addWidget(instrumentLabel_, 0, 0);
     grid->addWidget(instrumentClock_, 0, 1);
     grid->addWidget(new QLabel("当前时间"), 1, 0);
     grid->addWidget(pcClock_, 1, 1);
-    grid->addWidget(set, 2, 1, Qt::AlignRight);
+    grid->addWidget(new QLabel("相差"), 2, 0);
+    grid->addWidget(offsetLabel_, 2, 1);
+    grid->addWidget(result_, 3, 0, 1, 2);
+    grid->addWidget(set, 4, 1, Qt::AlignRight);
     connect(set, &QPushButton::clicked, this, &CRtcSetDlg::SetClockClicked);
     poll_.setInterval(1000);
     connect(&poll_, &QTimer::timeout, this, &CRtcSetDlg::Poll);
 }
 
+QString CRtcSetDlg::InstrumentName() const { return m_clockTarget == kProbe ? "探管" : "同步器"; }
+
 int CRtcSetDlg::exec() {
+    // The same dialog serves both instruments: it starts blank for the one asked.
+    instrumentLabel_->setText(InstrumentName() + "时钟");
+    for (QLabel* l : {instrumentClock_, pcClock_, offsetLabel_, result_}) l->clear();
+    offset_.reset();
+    offsetWhenSet_.reset();
     poll_.start();
     return QDialog::exec();
 }
@@ -47,14 +74,38 @@ void CRtcSetDlg::Poll() {
 }
 
 void CRtcSetDlg::SetClockClicked() {
+    QString question = QString("将%1的时钟校准为电脑当前时间？").arg(InstrumentName());
+    if (offset_) question += QString("\n%1时钟比电脑%2。").arg(InstrumentName(), OffsetWords(*offset_));
+    if (sondara::ShowMessage(question.toStdString(), "时钟校准", sondara::MessageIcon::Question,
+                             sondara::MessageButtons::YesNo) != sondara::MessageAnswer::Yes)
+        return;
     if (instrument_.setClock) instrument_.setClock(m_clockTarget);
+    offsetWhenSet_ = offset_.value_or(0);
+    result_->setText(QString("已向%1发送校准命令，等待仪器时钟回复…").arg(InstrumentName()));
 }
 
 void CRtcSetDlg::Display(const sondara::CalendarTime& c) {
     instrumentClock_->setText(
         QString::asprintf("%.4d-%.2d-%.2d  %.2d:%.2d:%.2d", c.year, c.month, c.day, c.hour, c.minute, c.second));
     pcClock_->setText(LocalNowText());
+    const auto now = sondara::LocalNow();
+    const sondara::OleTime clock = sondara::OleTimeFromCalendar(c);
+    if (!now || clock.status != sondara::kTimeValid) {
+        offset_.reset();
+        offsetLabel_->clear();
+        return;
+    }
+    const double days = clock.dt - sondara::OleTimeFromCalendar(*now).dt;
+    offset_ = qint64(std::llround(days * 86400));
+    offsetLabel_->setText(OffsetWords(*offset_));
+    if (offsetWhenSet_) {
+        result_->setText(QString("%1时钟已校准：校准前比电脑%2，现在%3。")
+                             .arg(InstrumentName(), OffsetWords(*offsetWhenSet_), OffsetWords(*offset_)));
+        offsetWhenSet_.reset();
+    }
 }
 
 QString CRtcSetDlg::instrumentClockText() const { return instrumentClock_->text(); }
 QString CRtcSetDlg::pcClockText() const { return pcClock_->text(); }
+QString CRtcSetDlg::offsetText() const { return offsetLabel_->text(); }
+QString CRtcSetDlg::resultText() const { return result_->text(); }

@@ -1,12 +1,14 @@
 #pragma once
 // "时钟校准": polls the clock of the probe or of the synchronizer once a second,
-// shows the last answer beside the PC's time, and sets the instrument clock to the
-// PC's time on request.
+// shows the last answer beside the PC's time and how far apart they are, and sets
+// the instrument clock to the PC's time on request, after asking, saying afterwards
+// how far off the clock was.
 
 #include <QDialog>
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 #include "core/ole_time.h"
 
@@ -31,6 +33,10 @@ public:
     void Display(const sondara::CalendarTime& clock);
 
     QString instrumentClockText() const;
+    QString offsetText() const;
+    QString resultText() const;
+    // The instrument's clock less the PC's at the last answer, in whole seconds.
+    std::optional<qint64> offsetSeconds() const { return offset_; }
     QTimer& pollTimer() { return poll_; }
     void done(int result) override;  // the polling ends with the dialog
     QString pcClockText() const;
@@ -40,7 +46,15 @@ public slots:
     void SetClockClicked();
 
 private:
+    QString InstrumentName() const;
+
     Instrument instrument_;
+    std::optional<qint64> offset_;
+    // The offset the clock had when it was set, until the next answer shows the result.
+    std::optional<qint64> offsetWhenSet_;
+    QLabel* instrumentLabel_;
+    QLabel* offsetLabel_;
+    QLabel* result_;
     QTimer poll_;
     QLabel* instrumentClock_;
     QLabel* pcClock_;

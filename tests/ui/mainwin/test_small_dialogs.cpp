@@ -121,6 +121,30 @@ TEST(ClockDialog, Display_ShowsInstrumentAndPcTime) {
     EXPECT_EQ(dialog.pcClockText(), "2019-04-28  09:05:07");
 }
 
+TEST(ClockDialog, SettingAsksFirstNamingTheInstrumentAndSaysHowFarOffTheClockWas) {
+    const ScopedTimeSeam seam(FixedTimeSeam(8 * 3600, 1556413507));  // 2019-04-28 09:05:07 at UTC+8
+    std::vector<int> set;
+    CRtcSetDlg dialog({{}, [&](int target) { set.push_back(target); }});
+    dialog.Display({2019, 4, 28, 9, 5, 19});
+    EXPECT_EQ(dialog.offsetText(), "快 12 秒");
+    {
+        RecordedMessages answers({MessageAnswer::No});
+        dialog.SetClockClicked();
+        ASSERT_EQ(answers.messages().size(), 1u);
+        EXPECT_NE(answers.messages()[0].text.find("探管"), std::string::npos);
+        EXPECT_NE(answers.messages()[0].text.find("快 12 秒"), std::string::npos);
+        EXPECT_TRUE(set.empty()) << "declined: nothing is sent";
+    }
+    RecordedMessages answers({MessageAnswer::Yes});
+    dialog.SetClockClicked();
+    EXPECT_EQ(set, std::vector<int>{CRtcSetDlg::kProbe});
+    dialog.Display({2019, 4, 28, 9, 5, 7});  // the next answer: set right
+    EXPECT_EQ(dialog.offsetText(), "一致");
+    EXPECT_EQ(dialog.resultText(), "探管时钟已校准：校准前比电脑快 12 秒，现在一致。");
+    dialog.Display({2019, 4, 28, 9, 5, 4});
+    EXPECT_EQ(dialog.offsetText(), "慢 3 秒");
+}
+
 TEST(ClockDialog, PollingPausesWhileARequestIsOut) {
     // A request made with the link closed answers with a modal box; ticks must not
     // pile up more boxes behind it, and polling goes on once it is closed.
