@@ -22,6 +22,7 @@
 #include "tests/support/shared_folder.h"
 #include "ui/common/document.h"
 #include "ui/common/safe_export.h"
+#include "ui/common/safe_print.h"
 #include "ui/plots/plot_window.h"
 #include "ui/report/report.h"
 
