@@ -50,6 +50,22 @@ if [ -d "$source_dir/translations" ]; then
   grep -q '^/usr/share/sondara/translations/.*\.qm$' "$tmp/main.list" || fail "sondara lacks the translations (.qm)"
 fi
 
+# --- File associations: a survey file opens in Sondara. Only the window's entry claims
+# the survey types (with two claimants the desktop picks whichever its cache lists
+# first), and no entry claims plain text, which would open every .txt in a viewer.
+entries="$tmp/entries"
+mkdir "$entries"
+dpkg --fsys-tarfile "$main" | tar -xf - -C "$entries" ./usr/share/applications
+while read -r type claimants; do
+  found=$({ grep -l "^MimeType=\(.*;\)\?${type};" "$entries"/usr/share/applications/*.desktop || true; } |
+    xargs -r -n1 basename | paste -sd' ')
+  [ "$found" = "$claimants" ] || fail "$type is claimed by '$found', not '$claimants'"
+done <<'TABLE'
+application/x-sondara-bhx sondara.desktop
+application/json sondara.desktop
+text/plain
+TABLE
+
 # --- Dependencies: the libraries from shlibs, and what no library pulls in: a CJK
 # font, Qt's own translations, the SQLite driver of the default archive.
 depends=$(dpkg-deb -f "$main" Depends)
