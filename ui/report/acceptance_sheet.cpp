@@ -1,8 +1,6 @@
 #include "ui/report/acceptance_sheet.h"
 
-#include <QFileInfo>
 #include <QFont>
-#include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <algorithm>

@@ -1,6 +1,5 @@
 #include "ui/report/report.h"
 
-#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageSize>

@@ -1,10 +1,8 @@
 #include "ui/report/results_report.h"
 
-#include <QFileInfo>
 #include <QFont>
 #include <QImage>
 #include <QPageLayout>
-#include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <algorithm>
