@@ -28,7 +28,6 @@ public:
     // Real-time output ended (its display was closed): stops the reply and real-time
     // timers.
     void StopRealTime();
-    bool realTimeOpen() const { return realTimeOpen_; }
 
     // A TIMER_REALTIME tick: asks for one live sample.
     void OnRealTimeTick();

@@ -227,11 +227,4 @@ OpenFailure ExplainOpenFailure(const std::string& device, bool lockRefused, cons
     return f;
 }
 
-int OpenFirstComPort(SerialLink& link) {
-    for (int n = kFirstComPort; n <= kLastComPort; ++n) {
-        if (link.Open(n)) return n;
-    }
-    return 0;
-}
-
 }  // namespace sondara

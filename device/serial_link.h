@@ -84,8 +84,4 @@ private:
 // by another program (with the lock file's owner where there is one).
 OpenFailure ExplainOpenFailure(const std::string& device, bool lockRefused, const std::string& detail);
 
-// The start-up scan: opens the first of COM1 to COM29 that opens (9600 8N1) and
-// returns its number, or 0 when none did.
-int OpenFirstComPort(SerialLink& link);
-
 }  // namespace sondara

@@ -30,8 +30,4 @@ OpenAnyResult OpenAnySurvey(SurveyStore& store, const std::vector<std::string>& 
     return result;
 }
 
-FileResult LoadByFileMode(SurveyStore& store, const std::string& path, const LastOpen& last) {
-    return last.mode == kFileModeJson ? LoadJsonFile(store, path) : LoadSurveyFile(store, path, last.openCount);
-}
-
 }  // namespace sondara

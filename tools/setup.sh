@@ -17,6 +17,7 @@ packages=(
   python3 python3-openpyxl python3-ezdxf poppler-utils
   xvfb xdotool openbox imagemagick
   wmctrl
+  debhelper dpkg-dev fakeroot lintian
   fonts-wqy-microhei fonts-arphic-uming fonts-arphic-ukai fonts-liberation2 fonts-dejavu-core fontconfig
   "$@"
 )

@@ -34,20 +34,5 @@ TEST(OpenAnySurvey, JsonAlone_IsImportedButNotMergedWithSurveyFiles) {
     EXPECT_EQ(messages.messages().size(), 1u);
 }
 
-// A file from the recent-file list is read the way the last open command read,
-// appended to what the store holds.
-TEST(LoadByFileMode, RecentFile_IsReadAsTheLastOpenCommandSetAndAppended) {
-    test::TempDir dir;
-    test::WriteBytes(dir / "a.bhx", SurveyFileBytes(test::RawTwoHoleSurvey()));
-    test::WriteBytes(dir / "s.json", kOneHoleJson);
-    ScopedTimeSeam utc(FixedTimeSeam(0, 0));
-    SurveyStore store = test::RawTwoHoleSurvey();
-    EXPECT_TRUE(ShowFileResult(LoadByFileMode(store, dir / "s.json", {kFileModeJson, 0})));
-    ASSERT_EQ(store.m_holeParams.size(), 3u);
-    EXPECT_EQ(store.m_holeParams[2].name, u"J");
-    EXPECT_TRUE(ShowFileResult(LoadByFileMode(store, dir / "a.bhx", {kFileModeSurvey, 0})));
-    EXPECT_EQ(store.m_holeParams.size(), 5u);
-}
-
 }  // namespace
 }  // namespace sondara

@@ -1,6 +1,6 @@
 // sondara-cli plot and report: the plot window's drawings and the printed report,
 // painted offscreen by the same code as the desktop program.
-#include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -24,12 +24,12 @@
 
 namespace sondara::cli {
 
-std::unique_ptr<QApplication> StartQt() {
+std::unique_ptr<QGuiApplication> StartQt() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "sondara-cli";
     static char* argv[] = {name, nullptr};
-    auto app = std::make_unique<QApplication>(argc, argv);
+    auto app = std::make_unique<QGuiApplication>(argc, argv);
     InstallFontSubstitutions();
     return app;
 }

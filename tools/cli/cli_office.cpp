@@ -1,7 +1,7 @@
 // What the mine's survey office hands on, from the command line: acceptance verdicts
 // against the design and the seam coverage of gas-drainage holes.
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <cctype>
 #include <cmath>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-class QApplication;
+class QGuiApplication;
 
 namespace sondara::cli {
 
@@ -27,7 +27,8 @@ std::vector<Command> OfficeCommands();   // cli_office.cpp
 std::vector<Command> ArchiveCommands();  // cli_archive.cpp
 
 // The application object the drawing commands paint with (offscreen, with the
-// program's font substitutions); the tools never show a window. cli_drawing.cpp.
-std::unique_ptr<QApplication> StartQt();
+// program's font substitutions): QtGui alone, as the tools never show a window and
+// link no widget library. cli_drawing.cpp.
+std::unique_ptr<QGuiApplication> StartQt();
 
 }  // namespace sondara::cli

@@ -11,15 +11,14 @@ using sondara::cli::Command;
 std::vector<Command> AllCommands() {
     std::vector<Command> all;
     for (auto group : {sondara::cli::FileCommands, sondara::cli::DeviceCommands, sondara::cli::DrawingCommands,
-                       sondara::cli::QualityCommands, sondara::cli::OfficeCommands,
-                       sondara::cli::ArchiveCommands}) {
+                       sondara::cli::QualityCommands, sondara::cli::OfficeCommands, sondara::cli::ArchiveCommands}) {
         for (Command& c : group()) all.push_back(std::move(c));
     }
     return all;
 }
 
 void PrintHelp(const std::vector<Command>& commands) {
-    std::printf("usage: sondara-cli COMMAND [ARGS...]\n\ncommands:\n");
+    std::printf("usage: sondara-cli COMMAND [ARGS...]\n       sondara-cli --version\n\ncommands:\n");
     for (const Command& c : commands) std::printf("  sondara-cli %s\n      %s\n", c.usage.c_str(), c.summary.c_str());
 }
 
@@ -30,6 +29,10 @@ int main(int argc, char* argv[]) {
     if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
         PrintHelp(commands);
         return argc < 2 ? 1 : 0;
+    }
+    if (std::string(argv[1]) == "--version") {
+        std::printf("sondara-cli %s\n", SONDARA_VERSION);
+        return 0;
     }
     const std::string name = argv[1];
     const std::vector<std::string> args(argv + 2, argv + argc);

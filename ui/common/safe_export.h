@@ -10,13 +10,7 @@
 #include <string>
 
 class QIODevice;
-class QPrinter;
 
 // `write` puts the whole file into the device it is given; returns the reason of a
 // failure, or an empty text.
 std::string SaveExportFile(const QString& path, const std::function<bool(QIODevice&)>& write);
-
-// `print` prints on `printer`. When the printer prints to a PDF file, the file is
-// written as a temporary one beside it and replaces the chosen name once whole;
-// otherwise `print` prints as it is. The reason of a failure, or an empty text.
-std::string PrintSafely(QPrinter& printer, const std::function<bool()>& print);

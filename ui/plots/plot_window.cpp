@@ -21,6 +21,7 @@
 #include "ui/common/file_dialogs.h"
 #include "ui/common/messages.h"
 #include "ui/common/safe_export.h"
+#include "ui/common/safe_print.h"
 #include "ui/plots/deviation_chart.h"
 #include "ui/plots/trajectory_plot.h"
 

@@ -1,10 +1,8 @@
 #include "ui/report/acceptance_sheet.h"
 
-#include <QFileInfo>
 #include <QFont>
-#include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 #include <algorithm>
 #include <cmath>
 
@@ -152,21 +150,17 @@ void PaintAcceptancePage(QPainter& p, int W, int H, const sondara::SheetTable& t
 }
 
 bool WriteAcceptancePdf(const QString& path, const sondara::SheetTable& table, int dpi) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setResolution(dpi);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Landscape);  // room for the reasons
-    printer.setFullPage(true);
-    QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    const QSize paper = ReportPaperSize(printer);
-    ReportUnitsOnDevice(painter, printer);
-    const int pages = AcceptancePageCount(table);
-    for (int n = 1; n <= pages; ++n) {
-        if (n > 1) printer.newPage();
-        PaintAcceptancePage(painter, paper.width(), paper.height(), table, n);
-    }
-    return painter.end() && QFileInfo(path).exists();
+    // Landscape: room for the reasons.
+    return WriteA4Pdf(path, dpi, QPageLayout::Landscape, [&](QPagedPaintDevice& pdf) {
+        QPainter painter;
+        if (!painter.begin(&pdf)) return false;
+        const QSize paper = ReportPaperSize(pdf);
+        ReportUnitsOnDevice(painter, pdf);
+        const int pages = AcceptancePageCount(table);
+        for (int n = 1; n <= pages; ++n) {
+            if (n > 1) pdf.newPage();
+            PaintAcceptancePage(painter, paper.width(), paper.height(), table, n);
+        }
+        return painter.end();
+    });
 }

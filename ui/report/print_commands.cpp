@@ -9,8 +9,9 @@
 
 #include "ui/common/document.h"
 #include "ui/common/messages.h"
-#include "ui/common/safe_export.h"
+#include "ui/common/safe_print.h"
 #include "ui/report/report.h"
+#include "ui/report/report_printing.h"
 #include "ui/report/results_report.h"
 
 QPrinter& ReportPrinter() {

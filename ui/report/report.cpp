@@ -1,11 +1,10 @@
 #include "ui/report/report.h"
 
-#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <algorithm>
 #include <cmath>
 
@@ -72,11 +71,6 @@ QFont ReportFont(const QPainter& p, const char* face, int points, bool bold) {
 
 void ReportTextAt(QPainter& p, int x, int y, const QString& text) {
     p.drawText(QRect(x, y, 1 << 20, 1 << 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
-}
-
-PrintedPages PagesToPrint(const QPrinter& printer, int count) {
-    if (printer.printRange() != QPrinter::PageRange || printer.fromPage() <= 0) return {1, count};
-    return {std::max(printer.fromPage(), 1), std::min(printer.toPage() > 0 ? printer.toPage() : count, count)};
 }
 
 ReportFrame ReportFrameFor(int W, int H) { return {W / 22 + 50, W * 20 / 22 + 50, H / 22 + 150, H * 20 / 22 + 30}; }
@@ -146,41 +140,53 @@ void PaintReportPage(QPainter& p, int W, int H, const sondara::SurveyStore& stor
     p.restore();
 }
 
-bool PrintSurveyReport(QPrinter& printer, const sondara::SurveyStore& store) {
-    const int count = std::max(ReportPageCount(store), 1);
-    const auto [from, to] = PagesToPrint(printer, count);
+int SurveyReportPrintedPageCount(const sondara::SurveyStore& store) { return std::max(ReportPageCount(store), 1); }
+
+bool PaintSurveyReport(QPagedPaintDevice& device, const sondara::SurveyStore& store, PrintedPages pages) {
+    const int count = SurveyReportPrintedPageCount(store);
     QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    const QSize paper = ReportPaperSize(printer);
+    if (!painter.begin(&device)) return false;
+    const QSize paper = ReportPaperSize(device);
     const QString printTime = ReportPrintTime();
-    ReportUnitsOnDevice(painter, printer);
-    for (int n = from; n <= to; ++n) {
-        if (n > from) printer.newPage();
+    ReportUnitsOnDevice(painter, device);
+    for (int n = pages.from; n <= pages.to; ++n) {
+        if (n > pages.from) device.newPage();
         PaintReportPage(painter, paper.width(), paper.height(), store, n, count, printTime);
     }
     return painter.end();
 }
 
-QSize ReportPaperSize(const QPrinter& printer) {
-    const QSizeF points = printer.paperRect(QPrinter::Point).size();
+QSize ReportPaperSize(const QPagedPaintDevice& device) {
+    const QSizeF points = device.pageLayout().fullRect(QPageLayout::Point).size();
     return (points * (kReportUnitsPerInch / 72.0)).toSize();
 }
 
-void ReportUnitsOnDevice(QPainter& painter, const QPrinter& printer) {
-    // Device coordinates from the paper corner, whatever the printer's margins.
-    const QRectF paper = printer.paperRect(QPrinter::DevicePixel), page = printer.pageRect(QPrinter::DevicePixel);
+void ReportUnitsOnDevice(QPainter& painter, const QPagedPaintDevice& device) {
+    // Device coordinates from the paper corner, whatever the device's margins.
+    const QPageLayout layout = device.pageLayout();
+    const int dpi = device.logicalDpiX();
+    const QRect paper = layout.fullRectPixels(dpi), page = layout.paintRectPixels(dpi);
     painter.resetTransform();
     painter.translate(paper.left() - page.left(), paper.top() - page.top());
-    painter.scale(printer.logicalDpiX() / qreal(kReportUnitsPerInch),
-                  printer.logicalDpiY() / qreal(kReportUnitsPerInch));
+    painter.scale(device.logicalDpiX() / qreal(kReportUnitsPerInch), device.logicalDpiY() / qreal(kReportUnitsPerInch));
+}
+
+bool WriteA4Pdf(const QString& path, int dpi, QPageLayout::Orientation orientation,
+                const std::function<bool(QPagedPaintDevice&)>& paint) {
+    return SaveExportFile(path,
+                          [&](QIODevice& file) {
+                              QPdfWriter pdf(&file);
+                              pdf.setResolution(dpi);
+                              // The whole sheet: the pages lay out their own margins in report units.
+                              QPageLayout layout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0));
+                              layout.setMode(QPageLayout::FullPageMode);
+                              return pdf.setPageLayout(layout) && paint(pdf);
+                          })
+        .empty();
 }
 
 bool WriteReportPdf(const QString& path, const sondara::SurveyStore& store, int dpi) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setResolution(dpi);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setFullPage(true);
-    return PrintSafely(printer, [&] { return PrintSurveyReport(printer, store); }).empty() && QFileInfo(path).exists();
+    return WriteA4Pdf(path, dpi, QPageLayout::Portrait, [&](QPagedPaintDevice& pdf) {
+        return PaintSurveyReport(pdf, store, {1, SurveyReportPrintedPageCount(store)});
+    });
 }

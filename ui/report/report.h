@@ -5,13 +5,15 @@
 // the device's own resolution, so every printer, preview and PDF gets the same page.
 
 #include <QFont>
+#include <QPageLayout>
 #include <QSize>
 #include <QString>
+#include <functional>
 
 #include "core/records.h"
 
+class QPagedPaintDevice;
 class QPainter;
-class QPrinter;
 
 inline constexpr int kReportRowsPerPage = 29;
 inline constexpr int kReportUnitsPerInch = 600;
@@ -42,11 +44,10 @@ QFont ReportFont(const QPainter& painter, const char* face, int points, bool bol
 // Text with its top-left corner at (x, y), never clipped.
 void ReportTextAt(QPainter& painter, int x, int y, const QString& text);
 
-// The pages of `count` that the printer's range asks for (all when it names none).
+// A range of pages, 1-based, both ends included.
 struct PrintedPages {
     int from = 1, to = 0;
 };
-PrintedPages PagesToPrint(const QPrinter& printer, int count);
 
 // "打印时间 " and the local time now.
 QString ReportPrintTime();
@@ -60,17 +61,26 @@ QString ReportLabelsText(const sondara::SurveyLabels& labels);
 void PaintReportPage(QPainter& painter, int W, int H, const sondara::SurveyStore& store, int page, int pageCount,
                      const QString& printTime);
 
-// The paper of `printer` in report units: A4 is 4958 × 7017 at any resolution.
-QSize ReportPaperSize(const QPrinter& printer);
+// The paper of `device` (a printer or a PDF) in report units: A4 is 4958 × 7017 at any
+// resolution.
+QSize ReportPaperSize(const QPagedPaintDevice& device);
 
-// Sets `painter`, open on `printer`, to draw in report units from the paper corner,
-// whatever the printer's resolution and margins.
-void ReportUnitsOnDevice(QPainter& painter, const QPrinter& printer);
+// Sets `painter`, open on `device`, to draw in report units from the paper corner,
+// whatever the device's resolution and margins.
+void ReportUnitsOnDevice(QPainter& painter, const QPagedPaintDevice& device);
 
-// Prints the pages the printer's range asks for (all when it names none), one page
-// of frame alone when there is nothing to print.
-// False when the printer cannot be opened.
-bool PrintSurveyReport(QPrinter& printer, const sondara::SurveyStore& store);
+// Pages the survey report prints: one page of frame alone when there is nothing to print.
+int SurveyReportPrintedPageCount(const sondara::SurveyStore& store);
+
+// Paints `pages` of the survey report on `device` (a printer or a PDF). False when the
+// device cannot be opened.
+bool PaintSurveyReport(QPagedPaintDevice& device, const sondara::SurveyStore& store, PrintedPages pages);
+
+// Writes a PDF of A4 paper at `dpi` through the atomic save (ui/common/safe_export.h):
+// `paint` paints every page on the writer. A PDF needs no print system, so the
+// command-line tools write reports without a printer library.
+bool WriteA4Pdf(const QString& path, int dpi, QPageLayout::Orientation orientation,
+                const std::function<bool(QPagedPaintDevice&)>& paint);
 
 // The report as a PDF on A4 at `dpi` dots per inch (the same page at any resolution).
 bool WriteReportPdf(const QString& path, const sondara::SurveyStore& store, int dpi = kReportUnitsPerInch);

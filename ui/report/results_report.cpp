@@ -1,12 +1,10 @@
 #include "ui/report/results_report.h"
 
-#include <QFileInfo>
 #include <QFont>
 #include <QImage>
 #include <QPageLayout>
-#include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 #include <algorithm>
 #include <cmath>
 
@@ -304,29 +302,22 @@ void PaintResultsPage(QPainter& p, int W, int H, const SurveyStore& store, int p
     PaintPage(p, W, H, store, page, printTime, sondara::CheckSurveyQuality(store));
 }
 
-bool PrintResultsReport(QPrinter& printer, const SurveyStore& store) {
-    const int count = ResultsPageCount(store);
-    const auto [from, to] = PagesToPrint(printer, count);
+bool PaintResultsReport(QPagedPaintDevice& device, const SurveyStore& store, PrintedPages pages) {
     QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    const QSize paper = ReportPaperSize(printer);
+    if (!painter.begin(&device)) return false;
+    const QSize paper = ReportPaperSize(device);
     const QString printTime = ReportPrintTime();
-    ReportUnitsOnDevice(painter, printer);
+    ReportUnitsOnDevice(painter, device);
     const sondara::QualityReport quality = sondara::CheckSurveyQuality(store);
-    for (int n = from; n <= to; ++n) {
-        if (n > from) printer.newPage();
+    for (int n = pages.from; n <= pages.to; ++n) {
+        if (n > pages.from) device.newPage();
         PaintPage(painter, paper.width(), paper.height(), store, n, printTime, quality);
     }
     return painter.end();
 }
 
 bool WriteResultsReportPdf(const QString& path, const SurveyStore& store, int dpi) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setResolution(dpi);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setFullPage(true);
-    return PrintResultsReport(printer, store) && QFileInfo(path).exists();
+    return WriteA4Pdf(path, dpi, QPageLayout::Landscape, [&](QPagedPaintDevice& pdf) {
+        return PaintResultsReport(pdf, store, {1, ResultsPageCount(store)});
+    });
 }

@@ -10,9 +10,10 @@
 #include <QString>
 
 #include "core/records.h"
+#include "ui/report/report.h"
 
+class QPagedPaintDevice;
 class QPainter;
-class QPrinter;
 
 inline constexpr int kResultsRowsPerPage = 24;
 
@@ -23,9 +24,9 @@ int ResultsPageCount(const sondara::SurveyStore& store);
 void PaintResultsPage(QPainter& painter, int W, int H, const sondara::SurveyStore& store, int page,
                       const QString& printTime);
 
-// Prints every page (the printer's range when it names one). False when the printer
+// Paints `pages` of the report on `device` (a printer or a PDF). False when the device
 // cannot be opened.
-bool PrintResultsReport(QPrinter& printer, const sondara::SurveyStore& store);
+bool PaintResultsReport(QPagedPaintDevice& device, const sondara::SurveyStore& store, PrintedPages pages);
 
 // The report as a PDF on A4 landscape at `dpi` dots per inch.
 bool WriteResultsReportPdf(const QString& path, const sondara::SurveyStore& store, int dpi = 600);

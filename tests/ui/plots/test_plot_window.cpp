@@ -22,8 +22,11 @@
 #include "tests/support/shared_folder.h"
 #include "ui/common/document.h"
 #include "ui/common/safe_export.h"
+#include "ui/common/safe_print.h"
 #include "ui/plots/plot_window.h"
+#include "ui/report/acceptance_sheet.h"
 #include "ui/report/report.h"
+#include "ui/report/results_report.h"
 
 namespace sondara::test {
 namespace {
@@ -259,7 +262,7 @@ TEST(PlotWindow, FileMenu_SavesThePictureAsPngSvgAndPdfAndPrints) {
     EXPECT_GT(QFileInfo(dir.path() + "/printed.pdf").size(), 1000);
 }
 
-// Pictures, print-to-file and the report go through the save every file takes: a
+// Pictures, print-to-file, the reports and the acceptance sheet go through the save every file takes: a
 // link another user planted in a shared sticky folder is not followed.
 TEST(PlotWindow, EveryExportKind_RefusesAnotherUsersLinkInASharedFolder) {
     if (::geteuid() != 0) GTEST_SKIP() << "planting another user's link needs root";
@@ -287,6 +290,9 @@ TEST(PlotWindow, EveryExportKind_RefusesAnotherUsersLinkInASharedFolder) {
                  .empty();
          }},
         {"report.pdf", [&](const QString& p) { return WriteReportPdf(p, doc.store()); }},
+        {"results.pdf", [&](const QString& p) { return WriteResultsReportPdf(p, doc.store()); }},
+        {"sheet.pdf",
+         [&](const QString& p) { return WriteAcceptancePdf(p, AcceptanceTable({}, AcceptanceRules{}, nullptr)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -15,6 +15,7 @@
 #include "core/time_seam.h"
 #include "plot_fixtures.h"
 #include "ui/report/report.h"
+#include "ui/report/report_printing.h"
 
 namespace sondara::test {
 namespace {
