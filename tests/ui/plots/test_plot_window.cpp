@@ -292,7 +292,9 @@ TEST(PlotWindow, EveryExportKind_RefusesAnotherUsersLinkInASharedFolder) {
         {"report.pdf", [&](const QString& p) { return WriteReportPdf(p, doc.store()); }},
         {"results.pdf", [&](const QString& p) { return WriteResultsReportPdf(p, doc.store()); }},
         {"sheet.pdf",
-         [&](const QString& p) { return WriteAcceptancePdf(p, AcceptanceTable({}, AcceptanceRules{}, nullptr)); }},
+         [&](const QString& p) {
+             return WriteAcceptancePdf(p, AcceptanceTable({}, AcceptanceRules{}, SurveyLabels{}, nullptr));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
