@@ -178,7 +178,7 @@ HoleResultsPanel::HoleResultsPanel(SurveyDocument& document, QWidget* parent)
     connect(copyKey, &QAction::triggered, this, &HoleResultsPanel::CopyToClipboard);
     connect(copy, &QPushButton::clicked, this, &HoleResultsPanel::CopyToClipboard);
     connect(&document_, &SurveyDocument::updated, this, &HoleResultsPanel::Refresh);
-    connect(&document_, &SurveyDocument::recordChanged, this, &HoleResultsPanel::Refresh);
+    connect(&document_, &SurveyDocument::changed, this, &HoleResultsPanel::Refresh);
     Refresh();
 }
 
