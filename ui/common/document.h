@@ -33,6 +33,13 @@ public:
     // that came in unsaved (a merge, an import, records still arriving), or steps of the
     // undo stack away from the step last saved.
     bool isModified() const { return baseModified_ || !undoStack_.isClean(); }
+    // Whether data came in unsaved outside the steps (a download's records as they
+    // arrive); the step the download becomes takes that over.
+    bool unsavedOutsideSteps() const { return baseModified_; }
+    void setUnsavedOutsideSteps(bool unsaved) {
+        baseModified_ = unsaved;
+        ModifiedMayHaveChanged();
+    }
     // True marks the data unsaved whatever the stack holds; false marks the survey as it
     // is now as saved, the stack's current step with it.
     void setModified(bool modified) {

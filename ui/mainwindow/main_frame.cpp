@@ -111,8 +111,8 @@ CMainFrame::~CMainFrame() = default;
 
 ArchiveDialog& CMainFrame::archiveDialog() {
     if (!archiveDialog_)
-        archiveDialog_ = std::make_unique<ArchiveDialog>(
-            document_, [this] { return MayDiscardSurvey(); }, this, options_.settingsPath);
+        archiveDialog_ = std::make_unique<ArchiveDialog>(document_, [this] { return MayDiscardSurvey(); }, this,
+                                                         options_.settingsPath);
     return *archiveDialog_;
 }
 

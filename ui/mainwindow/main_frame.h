@@ -185,6 +185,7 @@ private:
     std::unique_ptr<ArchiveDialog> archiveDialog_;
     // The survey as it was when the running download began: the download's undo step.
     std::optional<sondara::SurveyStore> beforeDownload_;
+    bool unsavedBeforeDownload_ = false;
     int lastPort_ = 1;    // the port the connect toggle opens
     QString lastDevice_;  // or the device path chosen in the port dialog
 };

@@ -75,6 +75,8 @@ void CMainFrame::ConnectInstrumentCommands() {
         if (beforeDownload_ && !session().DownloadPending()) {
             document_.undoStack().push(survey_commands::Download(document_, std::move(*beforeDownload_)));
             beforeDownload_.reset();
+            // Unsaved now by the step: undone, the survey is as unsaved as it was.
+            document_.setUnsavedOutsideSteps(unsavedBeforeDownload_);
         }
         UpdateDownloadState();
         emit deviceEvent(event);
@@ -228,9 +230,11 @@ void CMainFrame::OnProbeDownload() {
     const DownloadChoice choice = AskHowToDownload(probe.download(), Instrument::Probe);
     if (choice == DownloadChoice::Fill) {
         beforeDownload_ = document_.store();
+        unsavedBeforeDownload_ = document_.unsavedOutsideSteps();
         probe.StartHistoryDownload(true);
     } else if (choice == DownloadChoice::Full && MayStartDownload(!document_.store().m_probeRecords.empty())) {
         beforeDownload_ = document_.store();
+        unsavedBeforeDownload_ = document_.unsavedOutsideSteps();
         probe.StartHistoryDownload();
     }
     if (!session().DownloadPending()) beforeDownload_.reset();
@@ -242,9 +246,11 @@ void CMainFrame::OnSyncDownload() {
     const DownloadChoice choice = AskHowToDownload(sync.download(), Instrument::Sync);
     if (choice == DownloadChoice::Fill) {
         beforeDownload_ = document_.store();
+        unsavedBeforeDownload_ = document_.unsavedOutsideSteps();
         sync.StartHistoryDownload(true);
     } else if (choice == DownloadChoice::Full && MayStartDownload(!document_.store().m_syncRecords.empty())) {
         beforeDownload_ = document_.store();
+        unsavedBeforeDownload_ = document_.unsavedOutsideSteps();
         sync.StartHistoryDownload();
     }
     if (!session().DownloadPending()) beforeDownload_.reset();

@@ -82,6 +82,7 @@ TEST(Download, BothInstrumentsFromSimulator_FillTableWithHoles) {
     undo.undo();
     EXPECT_TRUE(f.document.store().m_probeRecords.empty());
     EXPECT_EQ(f.frame->view().model().rowCount(), 0);
+    EXPECT_FALSE(f.document.isModified()) << "the empty survey the window began with";
     undo.redo();
     undo.redo();
     EXPECT_EQ(f.document.store().m_holes.size(), 2u);
