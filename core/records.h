@@ -82,11 +82,11 @@ struct HoleParams {
     std::u16string name;
     float pbLen = 0;                // rod length
     double e0 = 0, n0 = 0, d0 = 0;  // the collar: geographic start, exact as entered
-    float x0 = 0, y0 = 0, z0 = 0;   // hole-frame start; x0 is also the start depth
-    float gi = 0;                   // magnetic declination
-    float dPos = 0;                 // design azimuth as stored: design grid azimuth plus gi
-    float dDip = 0;                 // design inclination
-    double designDepth = 0;         // the depth the hole is to reach; 0 when not given
+    float x0 = 0, y0 = 0, z0 = 0;  // hole-frame start; x0 is also the start depth
+    float gi = 0;                  // magnetic declination
+    float dPos = 0;                // design azimuth as stored: design grid azimuth plus gi
+    float dDip = 0;                // design inclination
+    double designDepth = 0;        // the depth the hole is to reach; 0 when not given
     friend bool operator==(const HoleParams&, const HoleParams&) = default;
 };
 
