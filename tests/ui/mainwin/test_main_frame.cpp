@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -20,6 +23,7 @@
 #include "io/geology_tables.h"
 #include "io/survey_file.h"
 #include "ui/common/file_texts.h"
+#include "ui/dialogs/acceptance_dialog.h"
 #include "ui/dialogs/hole_params_dialog.h"
 #include "ui/mainwindow/command_ids.h"
 #include "ui/mainwindow/workbook_export.h"
@@ -418,6 +422,40 @@ TEST_F(MainFrameTest, HoleParamsSaved_AppliedAndRecomputed) {
     EXPECT_EQ(document.store().m_holes[0].records[2].depth, 0.0f);
     Command(kEditRedo).trigger();
     EXPECT_EQ(document.store().m_holes[0].name, u"K1");
+}
+
+// The acceptance and drainage setup saved in its dialog is one step: undone, the file
+// is the file before it; cancelled, the dialog makes no step.
+TEST_F(MainFrameTest, AcceptanceSetupSaved_IsOneUndoableStep) {
+    document.store() = TwoHoleSurvey();
+    const std::string before = SavedSurveyFileBytes(document.store());
+    struct Case {
+        bool save;
+        int steps;  // on the stack afterwards
+    };
+    for (const Case c : {Case{false, 0}, Case{true, 1}}) {
+        QTimer::singleShot(0, frame.get(), [save = c.save] {
+            auto* dialog = qobject_cast<AcceptanceDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->limitBox(AcceptanceDialog::kLeftRight).setText("1.5");
+            dialog->radiusBox().setText("4.5");
+            dialog->areaBox().setPlainText("0,0\n10,0\n10,10\n");
+            if (save)
+                dialog->Save();
+            else
+                dialog->reject();
+        });
+        Command(kAcceptanceSetup).trigger();
+        EXPECT_EQ(document.undoStack().count(), c.steps) << c.save;
+    }
+    EXPECT_EQ(document.undoStack().undoText(), "修改验收与抽采设置");
+    EXPECT_EQ(document.store().m_settings.drainage.radius, 4.5);
+    const std::string after = SavedSurveyFileBytes(document.store());
+    Command(kEditUndo).trigger();
+    EXPECT_TRUE(SavedSurveyFileBytes(document.store()) == before);
+    EXPECT_FALSE(document.store().m_settings.acceptance.maxLeftRight.has_value());
+    Command(kEditRedo).trigger();
+    EXPECT_TRUE(SavedSurveyFileBytes(document.store()) == after);
 }
 
 // A corrected depth is marked on the record, kept by every depth pass, written into
