@@ -5,7 +5,6 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
-#include <cstring>
 #include <set>
 
 #include "archive_backend.h"
@@ -541,10 +540,7 @@ RevisionChanges CompareRevisions(const SurveyStore& earlier, const SurveyStore& 
     const auto& yb = later.m_syncRecords;
     const auto& xa = earlier.m_probeRecords;
     const auto& xb = later.m_probeRecords;
-    changes.rawRecordsChanged =
-        ya.size() != yb.size() || xa.size() != xb.size() ||
-        (!ya.empty() && std::memcmp(ya.data(), yb.data(), ya.size() * sizeof(SyncRecord)) != 0) ||
-        (!xa.empty() && std::memcmp(xa.data(), xb.data(), xa.size() * sizeof(ProbeRecord)) != 0);
+    changes.rawRecordsChanged = !SameRecords(ya, yb) || !SameRecords(xa, xb);
     if (ya.size() == yb.size() && !ya.empty()) {
         std::vector<double> shifts;
         for (std::size_t i = 0; i < ya.size(); ++i) shifts.push_back((yb[i].time.dt - ya[i].time.dt) * 86400.0);

@@ -1,5 +1,7 @@
 // Opening a survey of a million probe records in the main window and painting the
-// first screen of the table, against loading the same file without a window.
+// first screen of the table, against loading the same file without a window; and a
+// value corrected as an undoable step (and undone) in that survey, against the one
+// trajectory pass the correction calls for.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,8 +14,10 @@
 #include <cstdlib>
 
 #include "bench_ratios.h"
+#include "core/survey_pipeline.h"
 #include "io/survey_file.h"
 #include "tests/support/recorded_messages.h"
+#include "ui/commands/survey_commands.h"
 #include "ui/common/document.h"
 #include "ui/mainwindow/main_frame.h"
 #include "ui/table/survey_table_view.h"
@@ -91,6 +95,35 @@ void BM_OpenFileAndShowFirstScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenFileAndShowFirstScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
+// The million records in ten holes with parameters, computed.
+void ComputedSurvey(sondara::SurveyStore& store) {
+    store = MillionRecordSurvey();
+    for (const sondara::HoleSurvey& h : store.m_holes) store.m_holeParams.push_back(h.params());
+    sondara::Recompute(store, sondara::SurveyChange::ParamsSaved);
+}
+
+void BM_TrajectoryPassAlone(benchmark::State& state) {
+    sondara::SurveyStore store;
+    ComputedSurvey(store);
+    for (auto _ : state) sondara::Recompute(store, sondara::SurveyChange::StationCorrected);
+}
+BENCHMARK(BM_TrajectoryPassAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// A value typed into the last station of a hole, and Ctrl+Z: the step keeps only the
+// hole that changed, but finds it by comparing every hole with a copy.
+void BM_CorrectionStepAndUndo(benchmark::State& state) {
+    SurveyDocument document;
+    ComputedSurvey(document.store());
+    const int hole = 3;
+    const int record = int(document.store().m_holes[hole].records.size()) - 4;
+    for (auto _ : state) {
+        document.undoStack().push(
+            survey_commands::CorrectValue(document, hole, record, SurveyTableModel::kAziColumn, 10, "10"));
+        document.undoStack().undo();
+    }
+}
+BENCHMARK(BM_CorrectionStepAndUndo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,7 +131,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     sondara::RecordedMessages quiet;
-    return sondara::bench::RunWithRatios(argc, argv,
-                                         {{"open in the window and paint / load alone", "BM_OpenFileAndShowFirstScreen",
-                                           "BM_LoadFileWithoutWindow", 0}});
+    return sondara::bench::RunWithRatios(
+        argc, argv,
+        {{"open in the window and paint / load alone", "BM_OpenFileAndShowFirstScreen", "BM_LoadFileWithoutWindow", 0},
+         {"a correction as an undoable step, and its undo / the trajectory pass alone", "BM_CorrectionStepAndUndo",
+          "BM_TrajectoryPassAlone", 0}});
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,18 @@ static_assert(offsetof(SyncRecord, hole) == 8);
 static_assert(offsetof(SyncRecord, time) == 12);
 static_assert(offsetof(SyncRecord, mark) == 24);
 
+// Two records are the same when their bytes are: the fields a file writes, the
+// computed positions, NaN payloads and signed zeros alike. This is the one record
+// equality; an undo step that puts records back is exact by it.
+inline bool SameRecord(const ProbeRecord& a, const ProbeRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+inline bool SameRecord(const SyncRecord& a, const SyncRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+template <typename Record>
+bool SameRecords(const std::vector<Record>& a, const std::vector<Record>& b) {
+    // memcmp may not be handed the null data() of an empty vector.
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Record)) == 0);
+}
+
 // Initial parameters of one hole. An empty name means no parameters were entered.
 struct HoleParams {
     std::u16string name;
@@ -90,6 +103,12 @@ struct HoleSurvey : HoleParams {
     HoleParams& params() { return *this; }
     const HoleParams& params() const { return *this; }
 };
+
+// The same hole: parameters, records (SameRecords) and what the last computation found.
+inline bool SameHole(const HoleSurvey& a, const HoleSurvey& b) {
+    return a.params() == b.params() && SameRecords(a.records, b.records) && a.error == b.error &&
+           std::memcmp(&a.convergence, &b.convergence, sizeof a.convergence) == 0;
+}
 
 struct SurveyStore {
     SurveySettings m_settings;

@@ -36,10 +36,9 @@ inline ProbeRecord Station(float inc, float azi, int flag = kSampled | kStation)
     return r;
 }
 
-// Whether two record sequences hold the same bytes (empty ones included: memcmp may not
-// be handed the null data pointer of an empty vector).
+// Whether two record sequences hold the same bytes, by the survey's one record equality.
 inline bool SameRecordBytes(const std::vector<ProbeRecord>& a, const std::vector<ProbeRecord>& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(ProbeRecord)) == 0);
+    return SameRecords(a, b);
 }
 
 }  // namespace sondara::test

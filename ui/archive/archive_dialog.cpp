@@ -206,7 +206,7 @@ bool ArchiveDialog::OpenInWindow(ItemKind kind, std::int64_t id, int revision) {
     openedFace_ = opened.holes.empty() ? QString() : Q(opened.holes.front().face);
     openedSite_ = sites.size() == 1 ? Q(opened.holes.front().site) : QString();
     document_.store() = std::move(opened.store);
-    document_.undoStack().clear();
+    document_.ClearUndo();
     document_.setFilePath({});
     document_.setModified(false);
     document_.UpdateAllViews();

@@ -20,11 +20,11 @@
 #include <QUndoStack>
 #include <optional>
 
-#include "core/survey_pipeline.h"
 #include "io/file_kind.h"
 #include "io/geology_tables.h"
 #include "io/table_workbook.h"
 #include "ui/archive/archive_dialog.h"
+#include "ui/commands/survey_commands.h"
 #include "ui/common/document.h"
 #include "ui/common/file_dialogs.h"
 #include "ui/common/local_path.h"
@@ -226,18 +226,24 @@ void CMainFrame::CreateMenus() {
         a->setEnabled(false);
         addAction(a);
     }
-    // Undo and redo of the hand changes in the table, enabled while there is a step.
+    // Undo and redo of every edit of the survey, enabled while there is a step and no
+    // download writes into the store.
     QUndoStack& undo = document_.undoStack();
     QAction* undoAction = AddCommand(nullptr, kEditUndo, "撤销", QKeySequence("Ctrl+Z"));
     QAction* redoAction = AddCommand(nullptr, kEditRedo, "重做", QKeySequence("Ctrl+Y"));
-    Handle(undoAction, [this] { document_.undoStack().undo(); });
-    Handle(redoAction, [this] { document_.undoStack().redo(); });
-    undoAction->setEnabled(undo.canUndo());
-    redoAction->setEnabled(undo.canRedo());
-    connect(&undo, &QUndoStack::canUndoChanged, undoAction, &QAction::setEnabled);
-    connect(&undo, &QUndoStack::canRedoChanged, redoAction, &QAction::setEnabled);
+    Handle(undoAction, [this] {
+        if (!session().DownloadPending()) document_.undoStack().undo();
+    });
+    Handle(redoAction, [this] {
+        if (!session().DownloadPending()) document_.undoStack().redo();
+    });
+    connect(&undo, &QUndoStack::canUndoChanged, this, &CMainFrame::UpdateUndoState);
+    connect(&undo, &QUndoStack::canRedoChanged, this, &CMainFrame::UpdateUndoState);
+    connect(&undo, &QUndoStack::undoTextChanged, this, &CMainFrame::UpdateUndoState);
+    connect(&undo, &QUndoStack::redoTextChanged, this, &CMainFrame::UpdateUndoState);
     addAction(undoAction);
     addAction(redoAction);
+    UpdateUndoState();
 }
 
 void CMainFrame::CreateResultsDock() {
@@ -303,11 +309,16 @@ void CMainFrame::CreateFindBar() {
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     findBox_->setCompleter(completer);
     bar->addWidget(findBox_);
-    connect(&document_, &SurveyDocument::updated, names, [this, names] {
+    const auto fillNames = [this, names] {
         QStringList list;
         const auto& holes = document_.store().m_holes;
         for (std::size_t i = 0; i < holes.size(); ++i) list << CWellShowSelectDlg::DisplayName(holes[i], int(i));
         names->setStringList(list);
+    };
+    connect(&document_, &SurveyDocument::updated, names, fillNames);
+    // Hole names change with holes added or removed and with new parameters only.
+    connect(&document_, &SurveyDocument::changed, names, [fillNames](const SurveyChangeNotice& notice) {
+        if (notice.Has(SurveyChangeNotice::kStructure) || notice.Has(SurveyChangeNotice::kParameters)) fillNames();
     });
     connect(findBox_, &QLineEdit::returnPressed, this, [this] { FindHole(findBox_->text()); });
     connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
@@ -403,6 +414,18 @@ void CMainFrame::UpdateCommandStates() {
     }
 }
 
+void CMainFrame::UpdateUndoState() {
+    const QUndoStack& undo = document_.undoStack();
+    const bool downloading = session().DownloadPending();
+    QAction* undoAction = actions_.value(command::kEditUndo);
+    QAction* redoAction = actions_.value(command::kEditRedo);
+    if (!undoAction || !redoAction) return;  // before the window has made them
+    undoAction->setEnabled(undo.canUndo() && !downloading);
+    redoAction->setEnabled(undo.canRedo() && !downloading);
+    undoAction->setText(undo.canUndo() ? tr("撤销 %1").arg(undo.undoText()) : tr("撤销"));
+    redoAction->setText(undo.canRedo() ? tr("重做 %1").arg(undo.redoText()) : tr("重做"));
+}
+
 void CMainFrame::UpdateRecentFileMenu() {
     for (QAction* a : recentActions_) {
         fileMenu_->removeAction(a);
@@ -435,17 +458,24 @@ void CMainFrame::OnShowAll() {
 
 void CMainFrame::OnShowSampled() {
     view_->setShowAll(false);
-    sondara::Recompute(document_.store(), sondara::SurveyChange::SampledDisplay);
+    // The rows are others now; the depth pass is a step of its own when it moves a depth.
     document_.UpdateAllViews();
+    document_.undoStack().push(survey_commands::ComputeSampledDepths(document_));
 }
 
+// The editor writes what it saves into the store; it is taken back out and made the
+// step, so that the change is one undoable command like every other edit.
 void CMainFrame::OnHoleParams() {
     auto& store = document_.store();
-    const auto before = store.m_holeParams;
+    const auto paramsBefore = store.m_holeParams;
+    const sondara::SurveySettings settingsBefore = store.m_settings;
     if (holeParamsDialog_->exec() != QDialog::Accepted) return;
-    sondara::Recompute(store, sondara::SurveyChange::ParamsSaved);
-    if (store.m_holeParams != before) document_.setModified(true);
-    document_.UpdateAllViews();
+    std::vector<sondara::HoleParams> params = std::move(store.m_holeParams);
+    const sondara::SurveySettings saved = store.m_settings;
+    store.m_holeParams = paramsBefore;
+    store.m_settings = settingsBefore;
+    document_.undoStack().push(
+        survey_commands::SaveHoleParams(document_, std::move(params), saved.coordinateSystem, saved.method));
 }
 
 // "survey.bhx — Sondara", marked while unsaved; a survey that came from no file (a
@@ -478,7 +508,10 @@ void CMainFrame::OnAcceptanceSetup() {
     const sondara::SurveySettings before = store.m_settings;
     AcceptanceDialog dialog(store, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    if (store.m_settings != before) document_.setModified(true);
+    // As with the hole parameters: what the dialog saved becomes the step.
+    const sondara::SurveySettings saved = store.m_settings;
+    store.m_settings = before;
+    document_.undoStack().push(survey_commands::SetAcceptance(document_, saved.acceptance, saved.drainage));
 }
 
 void CMainFrame::OnSurveyLabels() {

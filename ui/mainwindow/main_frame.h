@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 #include "device/instrument_line.h"
 #include "ui/mainwindow/device_presenter.h"
@@ -147,6 +148,8 @@ private:
     void UpdateRecentFileMenu();
     void UpdateConnectState();
     void UpdateDownloadState();
+    // Undo and redo name the step they take and stay off while a download writes.
+    void UpdateUndoState();
     void ConnectInstrumentCommands();
     void ConnectPlotCommands();
     void RunClockDialog(int target);
@@ -181,6 +184,9 @@ private:
     std::unique_ptr<CRealTimeDlg> realTimeDialog_;
     std::unique_ptr<CRtcSetDlg> clockDialog_;
     std::unique_ptr<ArchiveDialog> archiveDialog_;
+    // The survey as it was when the running download began: the download's undo step.
+    std::optional<sondara::SurveyStore> beforeDownload_;
+    bool unsavedBeforeDownload_ = false;
     int lastPort_ = 1;    // the port the connect toggle opens
     QString lastDevice_;  // or the device path chosen in the port dialog
 };

@@ -7,6 +7,7 @@
 #include <QSerialPortInfo>
 
 #include "device/port_map.h"
+#include "ui/commands/survey_commands.h"
 #include "ui/common/document.h"
 #include "ui/common/messages.h"
 #include "ui/dialogs/com_set_dialog.h"
@@ -69,6 +70,14 @@ void CMainFrame::ConnectInstrumentCommands() {
         this);
     connect(&line_, &sondara::InstrumentLine::deviceEvent, this, [this](const sondara::DeviceEvent& event) {
         presenter_.Present(event, deviceView_);
+        // A download that ended (finished, stopped or cut off) is one step: its undo puts
+        // back the survey it began on.
+        if (beforeDownload_ && !session().DownloadPending()) {
+            document_.undoStack().push(survey_commands::Download(document_, std::move(*beforeDownload_)));
+            beforeDownload_.reset();
+            // Unsaved now by the step: undone, the survey is as unsaved as it was.
+            document_.setUnsavedOutsideSteps(unsavedBeforeDownload_);
+        }
         UpdateDownloadState();
         emit deviceEvent(event);
     });
@@ -219,20 +228,32 @@ DownloadChoice AskHowToDownload(const sondara::HistoryDownload<Record>& download
 void CMainFrame::OnProbeDownload() {
     auto& probe = session().probe();
     const DownloadChoice choice = AskHowToDownload(probe.download(), Instrument::Probe);
-    if (choice == DownloadChoice::Fill)
+    if (choice == DownloadChoice::Fill) {
+        beforeDownload_ = document_.store();
+        unsavedBeforeDownload_ = document_.unsavedOutsideSteps();
         probe.StartHistoryDownload(true);
-    else if (choice == DownloadChoice::Full && MayStartDownload(!document_.store().m_probeRecords.empty()))
+    } else if (choice == DownloadChoice::Full && MayStartDownload(!document_.store().m_probeRecords.empty())) {
+        beforeDownload_ = document_.store();
+        unsavedBeforeDownload_ = document_.unsavedOutsideSteps();
         probe.StartHistoryDownload();
+    }
+    if (!session().DownloadPending()) beforeDownload_.reset();
     UpdateDownloadState();
 }
 
 void CMainFrame::OnSyncDownload() {
     auto& sync = session().sync();
     const DownloadChoice choice = AskHowToDownload(sync.download(), Instrument::Sync);
-    if (choice == DownloadChoice::Fill)
+    if (choice == DownloadChoice::Fill) {
+        beforeDownload_ = document_.store();
+        unsavedBeforeDownload_ = document_.unsavedOutsideSteps();
         sync.StartHistoryDownload(true);
-    else if (choice == DownloadChoice::Full && MayStartDownload(!document_.store().m_syncRecords.empty()))
+    } else if (choice == DownloadChoice::Full && MayStartDownload(!document_.store().m_syncRecords.empty())) {
+        beforeDownload_ = document_.store();
+        unsavedBeforeDownload_ = document_.unsavedOutsideSteps();
         sync.StartHistoryDownload();
+    }
+    if (!session().DownloadPending()) beforeDownload_.reset();
     UpdateDownloadState();
 }
 
@@ -249,4 +270,5 @@ void CMainFrame::UpdateDownloadState() {
     }
     for (QAction* a : recentActions_) a->setEnabled(!downloading);
     actions_.value(kStopDownload)->setEnabled(downloading);
+    UpdateUndoState();
 }

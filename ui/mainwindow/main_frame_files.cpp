@@ -20,7 +20,7 @@
 bool CMainFrame::OnFileNew() {
     if (!MayDiscardSurvey()) return false;
     document_.store() = sondara::SurveyStore{};
-    document_.undoStack().clear();
+    document_.ClearUndo();
     document_.setFilePath({});
     document_.setModified(false);
     document_.UpdateAllViews();
@@ -78,7 +78,7 @@ bool CMainFrame::LoadSurveyFiles(const QStringList& paths) {
         document_.store() = std::move(previous);
         return false;
     }
-    document_.undoStack().clear();
+    document_.ClearUndo();
     document_.setModified(paths.size() > 1);
     document_.setFilePath(paths.size() == 1 ? paths.front() : QString());
     // A file that did not load is no survey to come back to.
@@ -97,7 +97,7 @@ bool CMainFrame::ImportJson(const QString& path) {
         document_.store() = std::move(previous);
         return false;
     }
-    document_.undoStack().clear();
+    document_.ClearUndo();
     document_.setFilePath({});
     document_.setModified(true);
     recent_.Add(path);

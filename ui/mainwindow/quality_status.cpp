@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "core/quality/corrections.h"
-#include "core/survey_pipeline.h"
+#include "ui/commands/survey_commands.h"
 #include "ui/common/document.h"
 #include "ui/common/quality_text.h"
 
@@ -19,58 +19,11 @@ namespace {
 // A tool tip is no place for thousands of lines; the rest is in sondara-cli qa.
 constexpr int kTipLines = 25;
 
-bool SameRecords(const std::vector<sondara::SyncRecord>& a, const std::vector<sondara::SyncRecord>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].time.dt != b[i].time.dt || a[i].time.status != b[i].time.status || a[i].hole != b[i].hole ||
-            a[i].idx != b[i].idx || a[i].flag != b[i].flag || a[i].mark != b[i].mark)
-            return false;
-    }
-    return true;
-}
-
 QString RodKeyOfferText(const sondara::RodKeyFinding& f) {
     return f.fault == sondara::RodKeyFault::Missed ? "补记漏记的钻杆" : "删除多记的钻杆";
 }
 
 }  // namespace
-
-SyncCorrectionCommand::SyncCorrectionCommand(SurveyDocument& document, const QString& text, Edit edit)
-    : document_(document), edit_(std::move(edit)) {
-    setText(text);
-}
-
-void SyncCorrectionCommand::redo() {
-    sondara::SurveyStore& store = document_.store();
-    syncBefore_ = store.m_syncRecords;
-    holesBefore_ = store.m_holes;
-    paramsBefore_ = store.m_holeParams;
-    modifiedBefore_ = document_.isModified();
-    if (!edit_(store)) {
-        setObsolete(true);  // the finding no longer fits the records: nothing was changed
-        return;
-    }
-    syncAfter_ = store.m_syncRecords;
-    document_.setModified(true);  // the corrected records are what a save writes
-    document_.UpdateAllViews();
-}
-
-void SyncCorrectionCommand::undo() {
-    sondara::SurveyStore& store = document_.store();
-    // Records replaced since (another download or file) are not this edit's to undo.
-    if (!SameRecords(store.m_syncRecords, syncAfter_)) {
-        setObsolete(true);
-        return;
-    }
-    store.m_syncRecords = syncBefore_;
-    store.m_holes = holesBefore_;
-    // Parameters saved since (the editor is no undoable step) stay: the holes put back
-    // take them and are computed again, as the save did.
-    const bool paramsSavedSince = store.m_holeParams != paramsBefore_;
-    if (paramsSavedSince) sondara::Recompute(store, sondara::SurveyChange::ParamsSaved);
-    document_.setModified(modifiedBefore_ || paramsSavedSince);
-    document_.UpdateAllViews();
-}
 
 QualityStatus::QualityStatus(SurveyDocument& document, QWidget* parent)
     : QWidget(parent), document_(document), label_(new QLabel), offer_(new QToolButton), undo_(new QToolButton) {
@@ -89,6 +42,7 @@ QualityStatus::QualityStatus(SurveyDocument& document, QWidget* parent)
         if (LastStepIsOurs()) document_.undoStack().undo();
     });
     connect(&document_, &SurveyDocument::updated, this, &QualityStatus::RefreshSoon);
+    connect(&document_, &SurveyDocument::changed, this, &QualityStatus::RefreshSoon);
     connect(&document_.undoStack(), &QUndoStack::indexChanged, this, &QualityStatus::RefreshSoon);
     Refresh();
 }
@@ -106,7 +60,10 @@ void QualityStatus::RefreshSoon() {
 
 bool QualityStatus::LastStepIsOurs() const {
     const QUndoStack& stack = document_.undoStack();
-    return stack.index() > 0 && dynamic_cast<const SyncCorrectionCommand*>(stack.command(stack.index() - 1));
+    if (stack.index() == 0) return false;
+    // The corrections are the steps that change the synchronizer records.
+    const auto* step = dynamic_cast<const SurveyEditCommand*>(stack.command(stack.index() - 1));
+    return step && (step->parts() & SurveyEditCommand::kSyncRecords);
 }
 
 void QualityStatus::SetOptions(const sondara::QualityOptions& options) {
@@ -167,14 +124,14 @@ void QualityStatus::OnOffer() {
     QUndoStack& stack = document_.undoStack();
     if (report_.ClockOffsetWorthApplying(options_)) {
         const double seconds = std::round(report_.clock.offsetSeconds);
-        stack.push(new SyncCorrectionCommand(document_, QString("应用时钟偏差 %1 秒").arg(seconds),
-                                             [seconds](sondara::SurveyStore& store) {
-                                                 sondara::ApplyClockOffset(store, seconds);
-                                                 return true;
-                                             }));
+        stack.push(survey_commands::CorrectSync(document_, QString("应用时钟偏差 %1 秒").arg(seconds),
+                                                [seconds](sondara::SurveyStore& store) {
+                                                    sondara::ApplyClockOffset(store, seconds);
+                                                    return true;
+                                                }));
     } else if (!report_.rodKeys.empty()) {
         const sondara::RodKeyFinding f = report_.rodKeys.front();
-        stack.push(new SyncCorrectionCommand(document_, RodKeyOfferText(f), [f](sondara::SurveyStore& store) {
+        stack.push(survey_commands::CorrectSync(document_, RodKeyOfferText(f), [f](sondara::SurveyStore& store) {
             return sondara::ApplyRodKeyFinding(store, f);
         }));
     }

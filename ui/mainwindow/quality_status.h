@@ -4,33 +4,13 @@
 // one offer at a time for what can be corrected (the clock offset first, then a missed
 // or extra rod key), each an undoable edit, and a button that takes the last one back.
 
-#include <QUndoCommand>
 #include <QWidget>
-#include <functional>
 
 #include "core/quality/survey_quality.h"
 
 class QLabel;
 class QToolButton;
 class SurveyDocument;
-
-// An edit of the synchronizer records followed by the rebuild of the holes; undone by
-// putting back the records as they were, as long as nothing else has changed them since.
-class SyncCorrectionCommand : public QUndoCommand {
-public:
-    using Edit = std::function<bool(sondara::SurveyStore&)>;
-    SyncCorrectionCommand(SurveyDocument& document, const QString& text, Edit edit);
-    void redo() override;
-    void undo() override;
-
-private:
-    SurveyDocument& document_;
-    Edit edit_;
-    std::vector<sondara::SyncRecord> syncBefore_, syncAfter_;
-    std::vector<sondara::HoleSurvey> holesBefore_;
-    std::vector<sondara::HoleParams> paramsBefore_;
-    bool modifiedBefore_ = false;
-};
 
 class QualityStatus : public QWidget {
     Q_OBJECT

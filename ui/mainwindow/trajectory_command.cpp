@@ -5,8 +5,8 @@
 #include <QScopeGuard>
 #include <QSysInfo>
 
-#include "core/survey_pipeline.h"
 #include "io/group_plot_file.h"
+#include "ui/commands/survey_commands.h"
 #include "ui/common/document.h"
 #include "ui/common/file_messages.h"
 #include "ui/common/local_path.h"
@@ -15,8 +15,8 @@
 
 void OnTrajectoryCommand(SurveyDocument& document, QWidget* owner, ViewerHost& host) {
     sondara::SurveyStore& store = document.store();
-    sondara::Recompute(store, sondara::SurveyChange::TrajectoryCommand);
-    document.UpdateAllViews();
+    // A step only when the passes moved something (the views hear of it then).
+    document.undoStack().push(survey_commands::ComputeTrajectories(document));
     QPointer<CPlottingFrame> plot = OpenPlotWindow(document, owner);
     // A message box of the steps below gives the focus back to the main window when it
     // closes: the plot window comes to the front again afterwards.

@@ -6,7 +6,8 @@ class QWidget;
 class SurveyDocument;
 struct ViewerHost;
 
-// In this order: depth and trajectory passes over all holes (the views redraw); a new
+// In this order: depth and trajectory passes over all holes (an undoable step when they
+// change a hole; the views redraw what changed); a new
 // plot window owned by `owner` on hole 0, opened in every case; "钻孔数据为空" and stop
 // when there are no holes; the exchange file, or its failure message and stop; then
 // StartGroupViewer. The plot window lives on its own (deleted when closed).

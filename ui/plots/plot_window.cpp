@@ -91,6 +91,13 @@ CPlottingView::CPlottingView(SurveyDocument& document, QWidget* parent) : QWidge
         ++generation_;
         update();
     });
+    // The picture is of one hole: an edit of another leaves it as it is. Settings (the
+    // coordinate system, the method) move every hole.
+    connect(&document_, &SurveyDocument::changed, this, [this](const SurveyChangeNotice& notice) {
+        if (!notice.NamesHole(m_holeIndex) && !notice.Has(SurveyChangeNotice::kSettings)) return;
+        ++generation_;
+        update();
+    });
 }
 
 void CPlottingView::setHoleIndex(int index) {
@@ -155,6 +162,12 @@ CPlottingFrame::CPlottingFrame(SurveyDocument& document, QWidget* owner)
     connect(view_, &CPlottingView::plotModeChanged, selector_, &CWellShowSelectDlg::OnPlotMode);
     connect(selector_, &CWellShowSelectDlg::holeChosen, this, &CPlottingFrame::StepTo);
     connect(&document_, &SurveyDocument::updated, this, [this] {
+        selector_->Refill();
+        UpdateStepButtons();
+    });
+    // The hole list shows names: it follows holes added or removed and new parameters.
+    connect(&document_, &SurveyDocument::changed, this, [this](const SurveyChangeNotice& notice) {
+        if (!notice.Has(SurveyChangeNotice::kStructure) && !notice.Has(SurveyChangeNotice::kParameters)) return;
         selector_->Refill();
         UpdateStepButtons();
     });

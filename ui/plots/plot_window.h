@@ -98,7 +98,7 @@ private:
     int m_holeIndex = 0;
     int m_show3D = 0;
     PlotOutcome lastOutcome_ = PlotOutcome::Drawn;
-    int generation_ = 0;  // counts document updates
+    int generation_ = 0;  // counts document updates and the changes of the hole shown
     struct Reported {
         int hole = -1, mode = -1, generation = -1;
         bool operator==(const Reported&) const = default;

@@ -178,7 +178,12 @@ HoleResultsPanel::HoleResultsPanel(SurveyDocument& document, QWidget* parent)
     connect(copyKey, &QAction::triggered, this, &HoleResultsPanel::CopyToClipboard);
     connect(copy, &QPushButton::clicked, this, &HoleResultsPanel::CopyToClipboard);
     connect(&document_, &SurveyDocument::updated, this, &HoleResultsPanel::Refresh);
-    connect(&document_, &SurveyDocument::recordChanged, this, &HoleResultsPanel::Refresh);
+    // The panel shows one hole: an edit of another leaves it as it is. Settings (the
+    // coordinate system shown with the parameters) concern every hole.
+    connect(&document_, &SurveyDocument::changed, this, [this](const SurveyChangeNotice& notice) {
+        if (notice.NamesHole(model_.hole()) || notice.Has(SurveyChangeNotice::kSettings) || model_.hole() < 0)
+            Refresh();
+    });
     Refresh();
 }
 

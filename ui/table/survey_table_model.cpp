@@ -2,15 +2,16 @@
 
 #include <QBrush>
 #include <QColor>
+#include <algorithm>
 #include <optional>
 
 #include "core/ole_time.h"
 #include "core/station_columns.h"
 #include "core/survey_pipeline.h"
+#include "ui/commands/survey_commands.h"
 #include "ui/common/document.h"
 #include "ui/common/messages.h"
 #include "ui/common/number_text.h"
-#include "ui/table/record_change_command.h"
 
 using sondara::ProbeRecord;
 using sondara::StationQuantity;
@@ -89,7 +90,7 @@ QColor SurveyTableModel::HandDepthColour() { return QColor(170, 40, 0); }
 
 SurveyTableModel::SurveyTableModel(SurveyDocument& document, QObject* parent)
     : QAbstractTableModel(parent), document_(document), store_(document.store()) {
-    connect(&document_, &SurveyDocument::recordChanged, this, &SurveyTableModel::OnRecordChanged);
+    connect(&document_, &SurveyDocument::changed, this, &SurveyTableModel::OnChanged);
 }
 
 void SurveyTableModel::ClearRows() {
@@ -254,9 +255,10 @@ bool SurveyTableModel::CommitEdit(int row, int column, const QString& text) {
         return false;
     }
     const HoleRecordRef ref = HoleRecordOfRow(row);
-    if (ref.hole < 0 || !RecordChangeCommand::Field(store_.m_holes[ref.hole].records[ref.record], column)) return false;
+    if (ref.hole < 0 || !survey_commands::RecordField(store_.m_holes[ref.hole].records[ref.record], column))
+        return false;
     document_.undoStack().push(
-        RecordChangeCommand::Correct(document_, ref.hole, ref.record, column, ui_text::LeadingFloat(text), text));
+        survey_commands::CorrectValue(document_, ref.hole, ref.record, column, ui_text::LeadingFloat(text), text));
     return true;
 }
 
@@ -275,24 +277,42 @@ bool SurveyTableModel::CommitMark(int row, const QString& text) {
     const HoleRecordRef ref = HoleRecordOfRow(row);
     if (ref.hole < 0) return false;
     if (store_.m_holes[ref.hole].records[ref.record].mark != mark)
-        document_.undoStack().push(RecordChangeCommand::SetMark(document_, ref.hole, ref.record, mark));
+        document_.undoStack().push(survey_commands::SetMark(document_, ref.hole, ref.record, mark));
     return true;
 }
 
-// Every row that shows the record repaints; a recompute may have moved other depths
-// too, so the whole table is asked to repaint (only the rows in sight are drawn).
-void SurveyTableModel::OnRecordChanged(int hole, int record, int column, bool typed, const QString& typedText) {
-    if (column >= 0) {
+// The rows of the holes the notice names repaint, and nothing else: a check box in a
+// survey of a million rows repaints one hole. A hand correction's cell shows what was
+// typed until the next refill. A change of structure refills the table (the view).
+void SurveyTableModel::OnChanged(const SurveyChangeNotice& notice) {
+    if (notice.Has(SurveyChangeNotice::kStructure)) return;
+    if (notice.cell && notice.cell->column >= 0) {
+        const SurveyChangeNotice::Cell& cell = *notice.cell;
         for (std::size_t row = 0; row < rows_.size(); ++row) {
-            if (rows_[row].hole != hole || rows_[row].index != record) continue;
-            const std::uint64_t key = CellKey(int(row), column);
-            if (typed)
-                typedTexts_.insert(key, typedText);
+            if (rows_[row].hole != cell.hole || rows_[row].index != cell.record) continue;
+            const std::uint64_t key = CellKey(int(row), cell.column);
+            if (cell.typed)
+                typedTexts_.insert(key, cell.text);
             else
                 typedTexts_.remove(key);
         }
     }
-    if (!rows_.empty()) emit dataChanged(index(0, 0), index(int(rows_.size()) - 1, kColumnCount - 1));
+    std::vector<int> holes = notice.holes;
+    if (notice.cell) holes.push_back(notice.cell->hole);
+    for (int hole : holes) {
+        const auto [first, last] = RowsOfHole(hole);
+        if (first < last) emit dataChanged(index(first, 0), index(last - 1, kColumnCount - 1));
+    }
+}
+
+// Hole rows stand in the order of their holes, so a hole's rows are one run of them.
+std::pair<int, int> SurveyTableModel::RowsOfHole(int hole) const {
+    const auto below = [](const RowRef& r, std::int32_t h) { return r.hole < h; };
+    const auto above = [](std::int32_t h, const RowRef& r) { return h < r.hole; };
+    if (hole < 0 || rows_.empty() || rows_.front().hole < 0) return {0, 0};
+    const auto first = std::lower_bound(rows_.begin(), rows_.end(), std::int32_t(hole), below);
+    const auto last = std::upper_bound(first, rows_.end(), std::int32_t(hole), above);
+    return {int(first - rows_.begin()), int(last - rows_.begin())};
 }
 
 bool SurveyTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -303,7 +323,7 @@ bool SurveyTableModel::setData(const QModelIndex& index, const QVariant& value, 
         const bool checked = value.toInt() == Qt::Checked;
         const bool wasChecked = store_.m_holes[ref.hole].records[ref.record].flag & sondara::kStation;
         if (checked != wasChecked)
-            document_.undoStack().push(RecordChangeCommand::Check(document_, ref.hole, ref.record, checked));
+            document_.undoStack().push(survey_commands::CheckStation(document_, ref.hole, ref.record, checked));
         return true;
     }
     if (role == Qt::EditRole && MayEdit(index.row(), index.column()))

@@ -8,11 +8,13 @@
 #include <QHash>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "core/records.h"
 
 class SurveyDocument;
+struct SurveyChangeNotice;
 
 class SurveyTableModel : public QAbstractTableModel {
     Q_OBJECT
@@ -88,7 +90,9 @@ private:
     QString SyncRowText(const RowRef& ref, int row, int column) const;
     bool CommitEdit(int row, int column, const QString& text);
     bool CommitMark(int row, const QString& text);
-    void OnRecordChanged(int hole, int record, int column, bool typed, const QString& typedText);
+    void OnChanged(const SurveyChangeNotice& notice);
+    // The rows [first, last) that show hole `hole`'s records.
+    std::pair<int, int> RowsOfHole(int hole) const;
     void AppendRow(RowRef ref);
     void FillRawRows(std::int32_t kind, std::size_t count);
 

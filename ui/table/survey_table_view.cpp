@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include "ui/commands/survey_commands.h"
 #include "ui/common/document.h"
-#include "ui/table/record_change_command.h"
 
 CTiltoraView::CTiltoraView(SurveyDocument& document, QWidget* parent)
     : QTableView(parent), document_(document), model_(document) {
@@ -40,6 +40,17 @@ CTiltoraView::CTiltoraView(SurveyDocument& document, QWidget* parent)
     FitColumns(0);
 
     connect(&document_, &SurveyDocument::updated, this, &CTiltoraView::OnUpdate);
+    // Holes added or removed, raw records replaced: the rows are others now. A step
+    // undone back to an empty survey (before its first download) leaves no row standing
+    // for a record that is gone.
+    connect(&document_, &SurveyDocument::changed, this, [this](const SurveyChangeNotice& notice) {
+        if (!notice.Has(SurveyChangeNotice::kStructure)) return;
+        const auto& store = document_.store();
+        if (store.m_holes.empty() && store.m_probeRecords.empty() && store.m_syncRecords.empty())
+            model_.ClearRows();
+        else
+            OnUpdate();
+    });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
         const auto ref = model_.HoleRecordOfRow(current.row());
         emit currentRecordChanged(ref.hole, ref.record);
@@ -47,10 +58,7 @@ CTiltoraView::CTiltoraView(SurveyDocument& document, QWidget* parent)
     ScrollToBottomSoon();
 }
 
-void CTiltoraView::ClearRows() {
-    model_.ClearRows();
-    document_.undoStack().clear();
-}
+void CTiltoraView::ClearRows() { model_.ClearRows(); }
 
 int CTiltoraView::currentHole() const { return model_.HoleRecordOfRow(currentIndex().row()).hole; }
 
@@ -58,7 +66,7 @@ void CTiltoraView::ClearHandDepth(int row) {
     const auto ref = model_.HoleRecordOfRow(row);
     if (ref.hole < 0) return;
     if (!(document_.store().m_holes[ref.hole].records[ref.record].flag & sondara::kHandDepth)) return;
-    document_.undoStack().push(RecordChangeCommand::ClearHandDepth(document_, ref.hole, ref.record));
+    document_.undoStack().push(survey_commands::ClearHandDepth(document_, ref.hole, ref.record));
 }
 
 std::vector<int> CTiltoraView::FittedColumnWidths(int available) {
@@ -115,7 +123,6 @@ void CTiltoraView::FillHoleRows() {
 }
 
 void CTiltoraView::FillRecordRows(bool probe) {
-    document_.undoStack().clear();  // the rows the edits named are gone, as with ClearRows
     if (probe)
         model_.FillProbeRows();
     else
@@ -154,8 +161,13 @@ void CTiltoraView::contextMenuEvent(QContextMenuEvent* event) {
         menu.addAction(text)->setEnabled(false);
     menu.addSeparator();
     QUndoStack& undo = document_.undoStack();
-    menu.addAction("撤销(&U)\tCtrl+Z", &undo, &QUndoStack::undo)->setEnabled(undo.canUndo());
-    menu.addAction("重做(&R)\tCtrl+Y", &undo, &QUndoStack::redo)->setEnabled(undo.canRedo());
+    QAction* undoAction = menu.addAction("撤销(&U)\tCtrl+Z", &undo, &QUndoStack::undo);
+    QAction* redoAction = menu.addAction("重做(&R)\tCtrl+Y", &undo, &QUndoStack::redo);
+    undoAction->setEnabled(undo.canUndo());
+    redoAction->setEnabled(undo.canRedo());
+    // The step each takes, by name ("撤销 修改钻孔参数").
+    if (undo.canUndo()) undoAction->setText(tr("撤销(&U) %1\tCtrl+Z").arg(undo.undoText()));
+    if (undo.canRedo()) redoAction->setText(tr("重做(&R) %1\tCtrl+Y").arg(undo.redoText()));
     const int row = rowAt(viewport()->mapFromGlobal(event->globalPos()).y());
     const auto ref = model_.HoleRecordOfRow(row);
     const bool handSet =

@@ -21,7 +21,6 @@ public:
     void setShowAll(bool showAll) { model_.setShowAll(showAll); }
 
     // Row operations of the instrument conversations; appends keep the last row in sight.
-    // Clearing the rows starts a new survey: its undo steps go with the old one.
     void ClearRows();
     void AppendProbeRow(std::size_t index);
     void AppendSyncRow(std::size_t index);

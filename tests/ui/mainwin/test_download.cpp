@@ -1,6 +1,8 @@
 // One whole download from sondara-sim through the main window into the table.
 #include <gtest/gtest.h>
 
+#include <QUndoStack>
+
 #include <QFile>
 #include <QProcess>
 
@@ -69,6 +71,22 @@ TEST(Download, BothInstrumentsFromSimulator_FillTableWithHoles) {
     EXPECT_EQ(f.frame->view().model().HoleRecordOfRow(0).hole, 0);
     EXPECT_TRUE(f.document.isModified());
     EXPECT_TRUE(messages.messages().empty()) << messages.messages().front().text;
+
+    // Each download is a step: undone, the survey it began on, table and all.
+    QUndoStack& undo = f.document.undoStack();
+    ASSERT_EQ(undo.count(), 2);
+    undo.undo();
+    EXPECT_TRUE(f.document.store().m_holes.empty());
+    EXPECT_TRUE(f.document.store().m_syncRecords.empty());
+    EXPECT_EQ(f.frame->view().model().rowCount(), 40) << "the probe's records again";
+    undo.undo();
+    EXPECT_TRUE(f.document.store().m_probeRecords.empty());
+    EXPECT_EQ(f.frame->view().model().rowCount(), 0);
+    EXPECT_FALSE(f.document.isModified()) << "the empty survey the window began with";
+    undo.redo();
+    undo.redo();
+    EXPECT_EQ(f.document.store().m_holes.size(), 2u);
+    EXPECT_EQ(std::size_t(f.frame->view().model().rowCount()), holeRecords);
 }
 
 TEST(Download, RealTimeOutput_ShowsLiveValuesUntilDialogCloses) {

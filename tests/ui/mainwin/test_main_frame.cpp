@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -20,6 +23,7 @@
 #include "io/geology_tables.h"
 #include "io/survey_file.h"
 #include "ui/common/file_texts.h"
+#include "ui/dialogs/acceptance_dialog.h"
 #include "ui/dialogs/hole_params_dialog.h"
 #include "ui/mainwindow/command_ids.h"
 #include "ui/mainwindow/workbook_export.h"
@@ -69,10 +73,10 @@ TEST_F(MainFrameTest, Menus_HaveEveryItemAndShortcut) {
         items[m->text()] = ItemTexts(m->menu());
     }
     EXPECT_EQ(titles, QStringList({"文件(&F)", "通信端口设置", "探管", "同步器", "数据处理", "视图(&V)", "帮助(&H)"}));
-    EXPECT_EQ(items["文件(&F)"], QStringList({"新建(&N)\tCtrl+N", "打开(&O)...\tCtrl+O", "打开Json文件",
-                                              "保存(&S)\tCtrl+S", "另存为(&A)...", "-", "档案...", "-",
-                                              "打印(&P)...\tCtrl+P", "打印预览(&V)", "打印设置(&R)...", "-",
-                                              "最近的文件", "-", "退出(&X)"}));
+    EXPECT_EQ(items["文件(&F)"],
+              QStringList({"新建(&N)\tCtrl+N", "打开(&O)...\tCtrl+O", "打开Json文件", "保存(&S)\tCtrl+S",
+                           "另存为(&A)...", "-", "档案...", "-", "打印(&P)...\tCtrl+P", "打印预览(&V)",
+                           "打印设置(&R)...", "-", "最近的文件", "-", "退出(&X)"}));
     EXPECT_EQ(items["通信端口设置"], QStringList({"选择通信端口", "连接"}));
     EXPECT_EQ(items["探管"], QStringList({"连接测试", "时钟校准", "读取历史数据", "实时数据输出", "清空探管数据"}));
     EXPECT_EQ(items["同步器"], QStringList({"连接测试", "时钟校准", "读取历史数据", "清空历史数据"}));
@@ -409,6 +413,49 @@ TEST_F(MainFrameTest, HoleParamsSaved_AppliedAndRecomputed) {
     EXPECT_EQ(document.store().m_holes[1].name, u"孔2");
     EXPECT_FLOAT_EQ(document.store().m_holes[0].records[2].depth, 3.0f) << "second station at two rods";
     EXPECT_TRUE(document.isModified());
+
+    // The save is one step; Ctrl+Z takes it back to the survey the editor opened on.
+    EXPECT_EQ(document.undoStack().undoText(), "修改钻孔参数");
+    Command(kEditUndo).trigger();
+    EXPECT_TRUE(document.store().m_holeParams.empty());
+    EXPECT_TRUE(document.store().m_holes[0].name.empty());
+    EXPECT_EQ(document.store().m_holes[0].records[2].depth, 0.0f);
+    Command(kEditRedo).trigger();
+    EXPECT_EQ(document.store().m_holes[0].name, u"K1");
+}
+
+// The acceptance and drainage setup saved in its dialog is one step: undone, the file
+// is the file before it; cancelled, the dialog makes no step.
+TEST_F(MainFrameTest, AcceptanceSetupSaved_IsOneUndoableStep) {
+    document.store() = TwoHoleSurvey();
+    const std::string before = SavedSurveyFileBytes(document.store());
+    struct Case {
+        bool save;
+        int steps;  // on the stack afterwards
+    };
+    for (const Case c : {Case{false, 0}, Case{true, 1}}) {
+        QTimer::singleShot(0, frame.get(), [save = c.save] {
+            auto* dialog = qobject_cast<AcceptanceDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->limitBox(AcceptanceDialog::kLeftRight).setText("1.5");
+            dialog->radiusBox().setText("4.5");
+            dialog->areaBox().setPlainText("0,0\n10,0\n10,10\n");
+            if (save)
+                dialog->Save();
+            else
+                dialog->reject();
+        });
+        Command(kAcceptanceSetup).trigger();
+        EXPECT_EQ(document.undoStack().count(), c.steps) << c.save;
+    }
+    EXPECT_EQ(document.undoStack().undoText(), "修改验收与抽采设置");
+    EXPECT_EQ(document.store().m_settings.drainage.radius, 4.5);
+    const std::string after = SavedSurveyFileBytes(document.store());
+    Command(kEditUndo).trigger();
+    EXPECT_TRUE(SavedSurveyFileBytes(document.store()) == before);
+    EXPECT_FALSE(document.store().m_settings.acceptance.maxLeftRight.has_value());
+    Command(kEditRedo).trigger();
+    EXPECT_TRUE(SavedSurveyFileBytes(document.store()) == after);
 }
 
 // A corrected depth is marked on the record, kept by every depth pass, written into

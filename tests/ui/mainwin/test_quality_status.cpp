@@ -24,6 +24,7 @@
 #include "io/survey_file.h"
 #include "sim_stream.h"
 #include "tests/ui/mainwin/frame_fixture.h"
+#include "ui/commands/survey_commands.h"
 #include "ui/dialogs/quality_settings_dialog.h"
 #include "ui/mainwindow/command_ids.h"
 #include "ui/mainwindow/quality_status.h"
@@ -177,39 +178,44 @@ TEST_F(QualityStatusTest, ManyFindings_StayInABoundedListOfKinds) {
               QString("……另有 %1 项").arg(30000 - HoleFindingsList::kMaxShownPerKind));
 }
 
-TEST_F(QualityStatusTest, UndoAfterTheRecordsWereReplacedLeavesTheNewSurveyAlone) {
-    ASSERT_TRUE(frame->OpenPaths({SurveyWithClocksApart()}));
+// Another survey opened in its place takes the correction's step with the old one.
+TEST_F(QualityStatusTest, AnotherSurveyOpenedDropsTheCorrectionsStep) {
+    const QString file = SurveyWithClocksApart();
+    ASSERT_TRUE(frame->OpenPaths({file}));
     Status().offerButton().click();
-    // Another survey comes in (an import or download replaces the records).
-    SurveyStore other;
-    other.m_syncRecords.resize(3);
-    document.store() = other;
-    document.undoStack().undo();
-    EXPECT_EQ(document.store().m_syncRecords.size(), 3u);
+    EXPECT_FALSE(Status().undoButton().isHidden());
+    RecordedMessages messages({MessageAnswer::No});  // the corrected survey is not saved
+    ASSERT_TRUE(frame->OpenPaths({file}));
+    EXPECT_FALSE(document.undoStack().canUndo());
+    EXPECT_TRUE(Status().undoButton().isHidden());
+    EXPECT_EQ(Status().offerButton().text(), "应用时钟偏差（+20 秒）");
 }
 
-// Parameters saved after a correction are no part of it: taking the correction back
-// keeps them, and the holes it puts back are computed with them.
-TEST_F(QualityStatusTest, UndoKeepsParametersSavedSince) {
+// Parameters saved after a correction are a step of their own: the status bar's button
+// takes back only its own step, and Ctrl+Z takes the two back in turn, each exactly.
+TEST_F(QualityStatusTest, ParametersSavedAfterACorrectionAreTheirOwnStep) {
     ASSERT_TRUE(frame->OpenPaths({SurveyWithClocksApart()}));
-    Status().offerButton().click();
     SurveyStore& store = document.store();
+    const std::string opened = SavedSurveyFileBytes(store);
+    Status().offerButton().click();
+    const std::string corrected = SavedSurveyFileBytes(store);
     ASSERT_FALSE(store.m_holes.empty());
     HoleParams saved;
     saved.name = u"K1";
     saved.pbLen = 1.5f;
     saved.e0 = 1000;
     saved.n0 = 2000;
-    store.m_holeParams = {saved};
-    Recompute(store, SurveyChange::ParamsSaved);  // as the editor's save does
-    document.setModified(false);                  // and the survey was saved
+    document.undoStack().push(survey_commands::SaveHoleParams(document, {saved}, {}, TrajectoryMethod::MeanAngle));
+    EXPECT_EQ(store.m_holes[0].name, u"K1");
+    EXPECT_TRUE(Status().undoButton().isHidden()) << "the last step is not the correction";
 
     document.undoStack().undo();
-    ASSERT_EQ(store.m_holeParams.size(), 1u);
-    EXPECT_EQ(store.m_holes[0].name, u"K1");
-    EXPECT_EQ(store.m_holes[0].e0, 1000);
-    EXPECT_EQ(store.m_holes[0].n0, 2000);
-    EXPECT_TRUE(document.isModified()) << "the undone correction is unsaved";
+    EXPECT_TRUE(store.m_holeParams.empty());
+    EXPECT_TRUE(SavedSurveyFileBytes(store) == corrected);
+    EXPECT_FALSE(Status().undoButton().isHidden());
+    Status().undoButton().click();
+    EXPECT_TRUE(SavedSurveyFileBytes(store) == opened);
+    EXPECT_FALSE(document.isModified());
 }
 
 TEST_F(QualityStatusTest, MissedAndExtraRodKeysAreOfferedOneAtATime) {

@@ -2,8 +2,6 @@
 
 #include <QUndoStack>
 
-#include <cstring>
-
 #include "core/survey_pipeline.h"
 #include "core/trajectory.h"
 #include "tests/support/recorded_messages.h"
@@ -326,16 +324,15 @@ TEST_F(HandChangeFixture, StratumMark_TypedUndoneAndRefused) {
     EXPECT_TRUE(doc.isModified());
 }
 
-// Steps name records by place; a new survey in their place must not be edited by them.
-TEST_F(HandChangeFixture, StepsOfAReplacedSurvey_AreDroppedOrDoNothing) {
+// A download starting clears the rows, not the steps: the download is a step itself,
+// so the records the steps name are theirs again once it is undone.
+TEST_F(HandChangeFixture, RowsClearedForADownload_KeepTheSteps) {
     ASSERT_TRUE(model.setData(model.index(1, Model::kDepthColumn), QString("9"), Qt::EditRole));
-    view.ClearRows();  // a download starts
-    EXPECT_FALSE(undo.canUndo());
+    view.ClearRows();
+    view.FillRecordRows(true);
+    EXPECT_TRUE(undo.canUndo());
     doc.UpdateAllViews();
-
-    ASSERT_TRUE(model.setData(model.index(0, Model::kDepthColumn), QString("9"), Qt::EditRole));
-    for (auto& r : store.m_holes[0].records) r.idx += 100;  // replaced behind the stack's back
-    const ProbeRecord other = R(0);
     undo.undo();
-    EXPECT_EQ(0, std::memcmp(&other, &R(0), sizeof other));
+    EXPECT_EQ(R(1).depth, 1.5f);
+    EXPECT_EQ(Text(model, 1, Model::kDepthColumn), "1.5");
 }

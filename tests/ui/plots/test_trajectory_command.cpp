@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUndoStack>
+
+#include <vector>
 
 #include "core/stations.h"
 #include "plot_fixtures.h"
@@ -69,13 +72,16 @@ TEST(TrajectoryCommand, ComputesOpensAPlotWindowWritesTheExchangeFileAndStartsTh
     ScopedCacheHome home(cache.path());
     SurveyDocument doc;
     FillSurvey(doc.store());
-    int updates = 0;
-    QObject::connect(&doc, &SurveyDocument::updated, [&] { ++updates; });
+    std::vector<SurveyChangeNotice> notices;
+    QObject::connect(&doc, &SurveyDocument::changed, [&](const SurveyChangeNotice& n) { notices.push_back(n); });
     CommandRun run;
     OnTrajectoryCommand(doc, nullptr, run.host);
 
     EXPECT_FLOAT_EQ(doc.store().m_holes[0].records[2].depth, 3.0f);  // the depth pass ran
-    EXPECT_EQ(updates, 1);
+    // One undoable step, one notice naming both holes.
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].holes, std::vector<int>({0, 1}));
+    EXPECT_EQ(doc.undoStack().undoText(), "轨迹计算");
     EXPECT_EQ(PlotWindows().size(), 1u);
     QFile file(cache.filePath("sondara/gpv.txt"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -84,9 +90,10 @@ TEST(TrajectoryCommand, ComputesOpensAPlotWindowWritesTheExchangeFileAndStartsTh
     EXPECT_EQ(run.viewer.value(0), "close");
     EXPECT_TRUE(run.viewer.value(1).endsWith(" -L-S"));
     EXPECT_TRUE(messages.messages().empty());
-    // Each run opens a further window.
+    // Each run opens a further window; a pass that moves nothing is no further step.
     OnTrajectoryCommand(doc, nullptr, run.host);
     EXPECT_EQ(PlotWindows().size(), 2u);
+    EXPECT_EQ(doc.undoStack().count(), 1);
     CloseAllPlotWindows();
 }
 
