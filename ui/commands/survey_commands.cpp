@@ -258,6 +258,17 @@ QUndoCommand* SetAcceptance(SurveyDocument& document, sondara::AcceptanceRules r
     });
 }
 
+QUndoCommand* SetLabels(SurveyDocument& document, sondara::SurveyLabels labels) {
+    SurveyEditCommand::Spec spec;
+    spec.text = Tr("修改测量信息");
+    spec.parts = SurveyEditCommand::kSettings;
+    spec.kinds = SurveyChangeNotice::kSettings;
+    return new SurveyEditCommand(document, std::move(spec), [labels](SurveyStore& store) {
+        store.m_settings.labels = labels;
+        return true;
+    });
+}
+
 QUndoCommand* CorrectSync(SurveyDocument& document, const QString& text, SurveyEditCommand::Edit edit) {
     SurveyEditCommand::Spec spec;
     spec.text = text;

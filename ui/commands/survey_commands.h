@@ -107,6 +107,8 @@ QUndoCommand* SaveHoleParams(SurveyDocument& document, std::vector<sondara::Hole
                              sondara::CoordinateSystem system, sondara::TrajectoryMethod method);
 // "验收与抽采设置": the acceptance limits and the drainage setup with its control area.
 QUndoCommand* SetAcceptance(SurveyDocument& document, sondara::AcceptanceRules rules, sondara::DrainageSetup drainage);
+// "测量信息": the mine, drill site and instrument the survey's papers are headed with.
+QUndoCommand* SetLabels(SurveyDocument& document, sondara::SurveyLabels labels);
 // A correction of the synchronizer records (the edit rebuilds the holes itself).
 QUndoCommand* CorrectSync(SurveyDocument& document, const QString& text, SurveyEditCommand::Edit edit);
 // "轨迹计算": the depth and trajectory passes over every hole. A survey they leave as

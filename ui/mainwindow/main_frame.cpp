@@ -519,7 +519,9 @@ void CMainFrame::OnSurveyLabels() {
     const sondara::SurveySettings before = store.m_settings;
     SurveyLabelsDialog dialog(store, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    if (store.m_settings != before) document_.setModified(true);
+    const sondara::SurveyLabels saved = store.m_settings.labels;
+    store.m_settings = before;
+    document_.undoStack().push(survey_commands::SetLabels(document_, saved));
 }
 
 // The acceptance sheet against the survey's limits, as a PDF or a workbook by the

@@ -148,6 +148,13 @@ std::vector<Case> Cases() {
          },
          kRules,
          {}},
+        {"修改测量信息",
+         none,
+         [](Survey& s) {
+             s.undo().push(survey_commands::SetLabels(s.document, {u"平煤十矿", u"3号钻场", u"YHD1-1000"}));
+         },
+         kSettings,
+         {}},
         {"应用时钟偏差 20 秒",
          none,
          [](Survey& s) {
