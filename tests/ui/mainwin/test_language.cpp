@@ -117,8 +117,7 @@ TEST(Language, EnglishInstallsTheCatalogueAndChineseRemovesIt) {
     sondara::UseLanguage(Language::English);
     EXPECT_EQ(sondara::CurrentLanguage(), Language::English);
     EXPECT_TRUE(sondara::EnglishCatalogueLoaded());
-    EXPECT_EQ(QCoreApplication::translate("main", "煤矿钻孔测斜数据处理"),
-              "Borehole survey processing for coal mines");
+    EXPECT_EQ(QCoreApplication::translate("main", "煤矿钻孔测斜数据处理"), "Borehole survey processing for coal mines");
     sondara::UseLanguage(Language::Chinese);
     EXPECT_EQ(QCoreApplication::translate("main", "煤矿钻孔测斜数据处理"), "煤矿钻孔测斜数据处理");
     EXPECT_EQ(sondara::CurrentLanguage(), Language::Chinese);
