@@ -7,8 +7,8 @@
 #include "ui/common/now_text.h"
 
 CRtcSetDlg::CRtcSetDlg(Instrument instrument, QWidget* parent) : QDialog(parent), instrument_(std::move(instrument)) {
-    setWindowTitle("时钟校准");
-    auto* set = new QPushButton("校准时钟");
+    setWindowTitle(tr("时钟校准"));
+    auto* set = new QPushButton(tr("校准时钟"));
     set->setAutoDefault(false);
     instrumentClock_ = new QLabel;
     pcClock_ = new QLabel;
@@ -17,9 +17,9 @@ CRtcSetDlg::CRtcSetDlg(Instrument instrument, QWidget* parent) : QDialog(parent)
         l->setFrameShape(QFrame::StyledPanel);
     }
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel("仪器时钟"), 0, 0);
+    grid->addWidget(new QLabel(tr("仪器时钟")), 0, 0);
     grid->addWidget(instrumentClock_, 0, 1);
-    grid->addWidget(new QLabel("当前时间"), 1, 0);
+    grid->addWidget(new QLabel(tr("当前时间")), 1, 0);
     grid->addWidget(pcClock_, 1, 1);
     grid->addWidget(set, 2, 1, Qt::AlignRight);
     connect(set, &QPushButton::clicked, this, &CRtcSetDlg::SetClockClicked);

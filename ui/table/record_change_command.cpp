@@ -1,5 +1,6 @@
 #include "ui/table/record_change_command.h"
 
+#include <QCoreApplication>
 #include <cstring>
 
 #include "ui/common/document.h"
@@ -31,6 +32,11 @@ float* RecordChangeCommand::Field(ProbeRecord& r, int column) {
 
 namespace {
 
+// The names of the steps in the undo list.
+struct RecordChangeTexts {
+    Q_DECLARE_TR_FUNCTIONS(RecordChangeTexts)
+};
+
 ProbeRecord& RecordAt(SurveyDocument& document, int hole, int record) {
     return document.store().m_holes[std::size_t(hole)].records[std::size_t(record)];
 }
@@ -54,7 +60,7 @@ RecordChangeCommand* RecordChangeCommand::Check(SurveyDocument& document, int ho
     const std::int32_t next = checked ? (flag | sondara::kStation) : (flag & ~sondara::kStation);
     // The bit takes effect at the next depth or trajectory pass, in both directions.
     return new RecordChangeCommand(document, hole, record, -1, {flag, {}, {}, {}, {}}, {next, {}, {}, {}, {}},
-                                   checked ? "勾选测点" : "取消测点");
+                                   checked ? RecordChangeTexts::tr("勾选测点") : RecordChangeTexts::tr("取消测点"));
 }
 
 RecordChangeCommand* RecordChangeCommand::Correct(SurveyDocument& document, int hole, int record, int column,
@@ -62,16 +68,17 @@ RecordChangeCommand* RecordChangeCommand::Correct(SurveyDocument& document, int 
     ProbeRecord& r = RecordAt(document, hole, record);
     const float* field = Field(r, column);
     const std::int32_t next = column == SurveyTableModel::kDepthColumn ? (r.flag | sondara::kHandDepth) : r.flag;
-    return new RecordChangeCommand(document, hole, record, column,
-                                   {r.flag, *field, SurveyChange::StationCorrected, {}, {}},
-                                   {next, value, SurveyChange::StationCorrected, typed, {}}, "修改数据");
+    return new RecordChangeCommand(
+        document, hole, record, column, {r.flag, *field, SurveyChange::StationCorrected, {}, {}},
+        {next, value, SurveyChange::StationCorrected, typed, {}}, RecordChangeTexts::tr("修改数据"));
 }
 
 RecordChangeCommand* RecordChangeCommand::SetMark(SurveyDocument& document, int hole, int record, std::int32_t mark) {
     const ProbeRecord& r = RecordAt(document, hole, record);
     State before{r.flag, {}, {}, {}, r.mark};
     State after{r.flag, {}, {}, {}, mark};
-    return new RecordChangeCommand(document, hole, record, SurveyTableModel::kMarkColumn, before, after, "修改标记");
+    return new RecordChangeCommand(document, hole, record, SurveyTableModel::kMarkColumn, before, after,
+                                   RecordChangeTexts::tr("修改标记"));
 }
 
 RecordChangeCommand* RecordChangeCommand::ClearHandDepth(SurveyDocument& document, int hole, int record) {
@@ -79,7 +86,7 @@ RecordChangeCommand* RecordChangeCommand::ClearHandDepth(SurveyDocument& documen
     return new RecordChangeCommand(document, hole, record, SurveyTableModel::kDepthColumn,
                                    {r.flag, r.depth, SurveyChange::StationCorrected, {}, {}},
                                    {r.flag & ~sondara::kHandDepth, {}, SurveyChange::HandDepthCleared, {}, {}},
-                                   "恢复计算孔深");
+                                   RecordChangeTexts::tr("恢复计算孔深"));
 }
 
 ProbeRecord* RecordChangeCommand::Target() {
