@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTextBrowser>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "core/records.h"
+#include "tests/support/recorded_messages.h"
 #include "tests/ui/mainwin/frame_fixture.h"
 #include "ui/archive/archive_dialog.h"
 #include "ui/common/language.h"
@@ -134,6 +136,30 @@ TEST_F(WindowLanguageTest, MenusReadInTheChosenLanguage) {
         QStringList viewItems;
         for (const QAction* a : view->actions()) viewItems << a->text();
         EXPECT_TRUE(viewItems.contains(c.viewItem)) << viewItems.join('|').toStdString();
+    }
+}
+
+// 视图 → 语言 keeps the choice in the settings, says it counts from the next start, and
+// shows the kept choice checked in the next window.
+TEST_F(WindowLanguageTest, LanguageMenuKeepsTheChoiceForTheNextStart) {
+    struct Case {
+        int command;
+        std::optional<Language> saved;
+    };
+    const std::vector<Case> cases = {{command::kLanguageEnglish, Language::English},
+                                     {command::kLanguageChinese, Language::Chinese},
+                                     {command::kLanguageSystem, std::nullopt}};
+    test::FrameFixture f;
+    for (const Case& c : cases) {
+        sondara::RecordedMessages messages;
+        f.Command(c.command).trigger();
+        EXPECT_EQ(sondara::SavedLanguage(*f.frame->Settings()), c.saved) << c.command;
+        ASSERT_EQ(messages.messages().size(), 1u) << c.command;
+        EXPECT_EQ(messages.messages()[0].text, "语言的选择在下次启动程序时生效。");
+
+        CMainFrame next(f.document, {false, false, f.Path("settings.ini")});
+        for (int id : {command::kLanguageSystem, command::kLanguageChinese, command::kLanguageEnglish})
+            EXPECT_EQ(next.action(id)->isChecked(), id == c.command) << c.command << " " << id;
     }
 }
 

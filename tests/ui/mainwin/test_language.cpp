@@ -8,9 +8,11 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,54 @@ TEST(Language, ArgumentBeatsSavedChoiceBeatsSystem) {
     EXPECT_EQ(sondara::ChooseLanguage(std::nullopt, std::nullopt, russian), Language::English);
     EXPECT_EQ(sondara::ChooseLanguage(std::nullopt, Language::English, chinese), Language::English);
     EXPECT_EQ(sondara::ChooseLanguage(std::nullopt, std::nullopt, chinese), Language::Chinese);
+}
+
+// The program itself: --lang is taken before its own options, and decides over the
+// saved choice, which decides over the locale.
+TEST(Language, TheProgramSpeaksTheLanguageChosen) {
+    struct Case {
+        QStringList args;
+        QString locale;  // LC_ALL
+        QString saved;   // the window's kept choice, "" for none
+        int exitCode;
+        QString said;  // on stdout for --help, on stderr for a refusal
+    };
+    const QString english = "Borehole survey processing for coal mines", chinese = "煤矿钻孔测斜数据处理";
+    const std::vector<Case> cases = {
+        {{"--lang", "en", "--help"}, "C", "", 0, english},
+        {{"--help", "--lang=en"}, "C", "", 0, english},
+        {{"--lang", "zh", "--help"}, "en_US.UTF-8", "", 0, chinese},
+        {{"--help"}, "C", "", 0, chinese},
+        {{"--help"}, "C.UTF-8", "", 0, chinese},
+        {{"--help"}, "en_US.UTF-8", "", 0, english},
+        {{"--help"}, "de_DE.UTF-8", "", 0, english},
+        {{"--help"}, "zh_CN.UTF-8", "", 0, chinese},
+        {{"--help"}, "C", "en", 0, english},
+        {{"--help"}, "en_US.UTF-8", "zh", 0, chinese},
+        {{"--lang", "zh", "--help"}, "C", "en", 0, chinese},
+        {{"--lang", "fr", "--help"}, "C", "", 2, "--lang takes zh or en"},
+        {{"--help", "--lang"}, "C", "", 2, "--lang takes zh or en"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir config;
+        if (!c.saved.isEmpty()) {
+            QSettings saved(config.filePath("Sondara/Sondara.conf"), QSettings::IniFormat);
+            saved.setValue("language", c.saved);
+        }
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LC_ALL", c.locale);
+        env.insert("XDG_CONFIG_HOME", config.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(env);
+        program.start(SONDARA_PATH, c.args);
+        ASSERT_TRUE(program.waitForFinished(30000));
+        const QString out = QString::fromUtf8(program.readAllStandardOutput());
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        const std::string what = (c.args.join(' ') + " LC_ALL=" + c.locale + " saved=" + c.saved).toStdString();
+        EXPECT_EQ(program.exitCode(), c.exitCode) << what << "\n" << err.toStdString();
+        EXPECT_TRUE((c.exitCode == 0 ? out : err).contains(c.said)) << what << "\n" << out.toStdString();
+    }
 }
 
 TEST(Language, EnglishInstallsTheCatalogueAndChineseRemovesIt) {
