@@ -252,7 +252,7 @@ int RunTest(const std::vector<std::string>& args) {
     if (!OpenPort(c.line.link(), a->port)) return 1;
     // The answer is the command's output; everything else is a diagnostic.
     ScopedMessageSink sink([](const Message& m) {
-        if (m.caption == "设备回复信息")
+        if (m.caption == InstrumentReplyCaption())
             std::printf("%s\n", m.text.c_str());
         else
             std::fprintf(stderr, "%s: %s\n", m.caption.c_str(), m.text.c_str());

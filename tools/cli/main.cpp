@@ -1,8 +1,10 @@
+#include <QLocale>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "commands.h"
+#include "ui/common/language.h"
 
 namespace {
 
@@ -18,13 +20,20 @@ std::vector<Command> AllCommands() {
 }
 
 void PrintHelp(const std::vector<Command>& commands) {
-    std::printf("usage: sondara-cli COMMAND [ARGS...]\n       sondara-cli --version\n\ncommands:\n");
+    std::printf("usage: sondara-cli [--lang en|zh] COMMAND [ARGS...]\n       sondara-cli --version\n\ncommands:\n");
     for (const Command& c : commands) std::printf("  sondara-cli %s\n      %s\n", c.usage.c_str(), c.summary.c_str());
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // One language for the whole run, taken before the command's own arguments are read.
+    const sondara::LanguageArgument lang = sondara::TakeLanguageArgument(argc, argv);
+    if (!lang.ok()) {
+        std::fprintf(stderr, "sondara-cli: --lang takes zh or en\n");
+        return 2;
+    }
+    sondara::UseLanguage(sondara::ChooseLanguage(lang.language, std::nullopt, QLocale::system()));
     const std::vector<Command> commands = AllCommands();
     if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
         PrintHelp(commands);

@@ -49,63 +49,62 @@ QString SystemUser() {
 }
 
 // A name as the tree shows it: a face or site left empty is "(未分配)".
-QString Shown(const std::string& name) { return name.empty() ? QStringLiteral("(未分配)") : Q(name); }
+QString Shown(const std::string& name) { return name.empty() ? ArchiveDialog::tr("(未分配)") : Q(name); }
 
 }  // namespace
 
 ArchiveDialog::ArchiveDialog(SurveyDocument& document, std::function<bool()> mayDiscard, QWidget* parent,
                              QString settingsPath)
     : QDialog(parent), document_(document), mayDiscard_(std::move(mayDiscard)), settingsPath_(std::move(settingsPath)) {
-    setWindowTitle(QStringLiteral("档案"));
+    setWindowTitle(tr("档案"));
     const std::unique_ptr<QSettings> settings = Settings(settingsPath_);
     location_ = new QLineEdit(settings->value(QStringLiteral("archive/location")).toString(), this);
-    location_->setPlaceholderText(QStringLiteral("默认：") + Q(sondara::DefaultArchivePath()) +
-                                  QStringLiteral("；或 postgresql://用户@主机:端口/数据库"));
+    location_->setPlaceholderText(
+        tr("默认：%1；或 postgresql://用户@主机:端口/数据库").arg(Q(sondara::DefaultArchivePath())));
     user_ = new QLineEdit(settings->value(QStringLiteral("archive/user"), SystemUser()).toString(), this);
-    auto* connectButton = new QPushButton(QStringLiteral("连接"), this);
+    auto* connectButton = new QPushButton(tr("连接"), this);
     auto* top = new QFormLayout;
     auto* where = new QHBoxLayout;
     where->addWidget(location_, 1);
     where->addWidget(connectButton);
-    top->addRow(QStringLiteral("档案位置"), where);
-    top->addRow(QStringLiteral("保存人"), user_);
+    top->addRow(tr("档案位置"), where);
+    top->addRow(tr("保存人"), user_);
 
     name_ = new QLineEdit(this);
     site_ = new QLineEdit(this);
     face_ = new QLineEdit(this);
-    byDate_ = new QCheckBox(QStringLiteral("保存日期"), this);
-    flaggedOnly_ = new QCheckBox(QStringLiteral("仅有异常测点"), this);
+    byDate_ = new QCheckBox(tr("保存日期"), this);
+    flaggedOnly_ = new QCheckBox(tr("仅有异常测点"), this);
     from_ = new QDateEdit(QDate::currentDate().addMonths(-1), this);
     to_ = new QDateEdit(QDate::currentDate(), this);
     for (QDateEdit* d : {from_, to_}) {
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     }
-    auto* searchButton = new QPushButton(QStringLiteral("查找"), this);
+    auto* searchButton = new QPushButton(tr("查找"), this);
     auto* search = new QHBoxLayout;
-    search->addWidget(new QLabel(QStringLiteral("孔号"), this));
+    search->addWidget(new QLabel(tr("孔号"), this));
     search->addWidget(name_);
-    search->addWidget(new QLabel(QStringLiteral("钻场"), this));
+    search->addWidget(new QLabel(tr("钻场"), this));
     search->addWidget(site_);
-    search->addWidget(new QLabel(QStringLiteral("工作面"), this));
+    search->addWidget(new QLabel(tr("工作面"), this));
     search->addWidget(face_);
     search->addWidget(byDate_);
     search->addWidget(from_);
-    search->addWidget(new QLabel(QStringLiteral("至"), this));
+    search->addWidget(new QLabel(tr("至"), this));
     search->addWidget(to_);
     search->addWidget(flaggedOnly_);
     search->addWidget(searchButton);
 
     tree_ = new QTreeWidget(this);
-    tree_->setHeaderLabels({QStringLiteral("名称"), QStringLiteral("版本"), QStringLiteral("保存人"),
-                            QStringLiteral("保存时间"), QStringLiteral("测点"), QStringLiteral("孔深"),
-                            QStringLiteral("异常测点")});
+    tree_->setHeaderLabels(
+        {tr("名称"), tr("版本"), tr("保存人"), tr("保存时间"), tr("测点"), tr("孔深"), tr("异常测点")});
     tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
-    auto* openButton = new QPushButton(QStringLiteral("打开"), this);
-    auto* saveButton = new QPushButton(QStringLiteral("保存到档案..."), this);
-    auto* historyButton = new QPushButton(QStringLiteral("历史..."), this);
-    auto* importButton = new QPushButton(QStringLiteral("导入文件夹..."), this);
+    auto* openButton = new QPushButton(tr("打开"), this);
+    auto* saveButton = new QPushButton(tr("保存到档案..."), this);
+    auto* historyButton = new QPushButton(tr("历史..."), this);
+    auto* importButton = new QPushButton(tr("导入文件夹..."), this);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {openButton, saveButton, historyButton, importButton}) buttons->addWidget(b);
     buttons->addStretch(1);
@@ -249,7 +248,7 @@ bool ArchiveDialog::SaveToArchive(const QString& face, const QString& site, cons
         if (!saved) {
             sondara::ShowArchiveResult(saved);
             if (saved.Has(ArchiveProblemKind::Conflict) &&
-                sondara::ShowMessage("要打开档案中的最新版本吗？（窗口中未保存的修改将丢失）", "档案",
+                sondara::ShowMessage(U8(tr("要打开档案中的最新版本吗？（窗口中未保存的修改将丢失）")), U8(tr("档案")),
                                      sondara::MessageIcon::Question,
                                      sondara::MessageButtons::YesNo) == sondara::MessageAnswer::Yes) {
                 const auto keep = mayDiscard_;
@@ -306,7 +305,7 @@ int ArchiveDialog::ImportFolder(const QString& folder, const QString& face) {
         const sondara::FileKind kind = sondara::FileKindOf(U8(f.absoluteFilePath()));
         if (kind == sondara::FileKind::SurveyFile || kind == sondara::FileKind::Json) files << f.absoluteFilePath();
     }
-    QProgressDialog progress(QStringLiteral("正在导入..."), QStringLiteral("取消"), 0, int(files.size()), this);
+    QProgressDialog progress(tr("正在导入..."), tr("取消"), 0, int(files.size()), this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
     int imported = 0;
@@ -314,9 +313,9 @@ int ArchiveDialog::ImportFolder(const QString& folder, const QString& face) {
     for (int i = 0; i < files.size() && !progress.wasCanceled(); ++i) {
         progress.setValue(i);
         progress.setLabelText(
-            QStringLiteral("正在导入 %1/%2：%3").arg(i + 1).arg(files.size()).arg(QFileInfo(files[i]).fileName()));
+            tr("正在导入 %1/%2：%3").arg(i + 1).arg(files.size()).arg(QFileInfo(files[i]).fileName()));
         const sondara::SaveOutcome saved = archive_->ImportFile(
-            U8(files[i]), {U8(face), U8(QFileInfo(files[i]).completeBaseName())}, U8(user_->text()), "导入");
+            U8(files[i]), {U8(face), U8(QFileInfo(files[i]).completeBaseName())}, U8(user_->text()), U8(tr("导入")));
         if (saved)
             ++imported;
         else
@@ -338,18 +337,18 @@ QString ArchiveDialog::ChangesText(std::int64_t holeId, int earlier, int later) 
     if (!c.parameters.empty()) {
         QStringList names;
         for (const std::string& p : c.parameters) names << Q(p);
-        lines << QStringLiteral("参数改变：") + names.join(QStringLiteral("、"));
+        lines << tr("参数改变：") + names.join(tr("、"));
     }
-    if (c.settingsChanged) lines << QStringLiteral("坐标系或计算方法改变");
-    if (!c.depthsChanged.empty()) lines << QStringLiteral("孔深修改的测点：%1 个").arg(c.depthsChanged.size());
-    if (c.stationsAdded > 0) lines << QStringLiteral("增加测点 %1 个").arg(c.stationsAdded);
-    if (c.stationsRemoved > 0) lines << QStringLiteral("删除测点 %1 个").arg(c.stationsRemoved);
+    if (c.settingsChanged) lines << tr("坐标系或计算方法改变");
+    if (!c.depthsChanged.empty()) lines << tr("孔深修改的测点：%1 个").arg(c.depthsChanged.size());
+    if (c.stationsAdded > 0) lines << tr("增加测点 %1 个").arg(c.stationsAdded);
+    if (c.stationsRemoved > 0) lines << tr("删除测点 %1 个").arg(c.stationsRemoved);
     if (c.clockOffsetSeconds != 0)
-        lines << QStringLiteral("同步器时钟偏移 %1 秒").arg(c.clockOffsetSeconds, 0, 'f', 1);
+        lines << tr("同步器时钟偏移 %1 秒").arg(c.clockOffsetSeconds, 0, 'f', 1);
     else if (c.rawRecordsChanged)
-        lines << QStringLiteral("原始记录改变");
-    if (lines.isEmpty()) lines << QStringLiteral("没有改变");
-    return QStringLiteral("第 %1 版 → 第 %2 版\n").arg(earlier).arg(later) + lines.join('\n');
+        lines << tr("原始记录改变");
+    if (lines.isEmpty()) lines << tr("没有改变");
+    return tr("第 %1 版 → 第 %2 版\n").arg(earlier).arg(later) + lines.join('\n');
 }
 
 QTreeWidgetItem* ArchiveDialog::Selected(ItemKind& kind, std::int64_t& id) const {
@@ -368,14 +367,14 @@ void ArchiveDialog::OnOpenSelected() {
 
 void ArchiveDialog::OnSaveSelected() {
     QDialog ask(this);
-    ask.setWindowTitle(QStringLiteral("保存到档案"));
+    ask.setWindowTitle(tr("保存到档案"));
     auto* face = new QLineEdit(openedFace_, &ask);
     auto* site = new QLineEdit(openedSite_, &ask);
     auto* comment = new QLineEdit(&ask);
     auto* form = new QFormLayout(&ask);
-    form->addRow(QStringLiteral("工作面"), face);
-    form->addRow(QStringLiteral("钻场"), site);
-    form->addRow(QStringLiteral("说明"), comment);
+    form->addRow(tr("工作面"), face);
+    form->addRow(tr("钻场"), site);
+    form->addRow(tr("说明"), comment);
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &ask);
     form->addRow(box);
     connect(box, &QDialogButtonBox::accepted, &ask, &QDialog::accept);
@@ -390,18 +389,17 @@ void ArchiveDialog::OnHistory() {
     const sondara::HistoryOutcome history = archive_->History(id);
     if (!sondara::ShowArchiveResult(history)) return;
     QDialog dialog(this);
-    dialog.setWindowTitle(QStringLiteral("钻孔历史"));
+    dialog.setWindowTitle(tr("钻孔历史"));
     auto* list = new QTreeWidget(&dialog);
-    list->setHeaderLabels(
-        {QStringLiteral("版本"), QStringLiteral("保存人"), QStringLiteral("保存时间"), QStringLiteral("说明")});
+    list->setHeaderLabels({tr("版本"), tr("保存人"), tr("保存时间"), tr("说明")});
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     for (const sondara::ArchiveRevision& r : history.revisions)
         new QTreeWidgetItem(
             list, {QString::number(r.revision), Q(r.savedBy), Q(sondara::ArchiveTimeText(r.savedAtMs)), Q(r.comment)});
     auto* changes = new QLabel(&dialog);
     changes->setWordWrap(true);
-    auto* compare = new QPushButton(QStringLiteral("比较所选两版"), &dialog);
-    auto* open = new QPushButton(QStringLiteral("打开所选版本"), &dialog);
+    auto* compare = new QPushButton(tr("比较所选两版"), &dialog);
+    auto* open = new QPushButton(tr("打开所选版本"), &dialog);
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(list, 1);
     layout->addWidget(changes);
@@ -426,10 +424,10 @@ void ArchiveDialog::OnHistory() {
 }
 
 void ArchiveDialog::OnImportFolder() {
-    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("导入文件夹"));
+    const QString folder = QFileDialog::getExistingDirectory(this, tr("导入文件夹"));
     if (folder.isEmpty()) return;
     bool ok = false;
-    const QString face = QInputDialog::getText(this, QStringLiteral("导入文件夹"), QStringLiteral("工作面"),
-                                               QLineEdit::Normal, openedFace_, &ok);
+    const QString face =
+        QInputDialog::getText(this, tr("导入文件夹"), tr("工作面"), QLineEdit::Normal, openedFace_, &ok);
     if (ok) ImportFolder(folder, face);
 }

@@ -7,12 +7,12 @@
 #include <QVBoxLayout>
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
-    setWindowTitle("软件声明");
+    setWindowTitle(tr("软件声明"));
     auto* icon = new QLabel;
     icon->setPixmap(QIcon(":/icons/sondara.svg").pixmap(48, 48));
     auto* texts = new QVBoxLayout;
-    texts->addWidget(new QLabel("Sondara，2.4 版"));
-    texts->addWidget(new QLabel("Sondara 开发组 · 煤矿钻孔测斜数据处理"));
+    texts->addWidget(new QLabel(tr("Sondara，2.4 版")));
+    texts->addWidget(new QLabel(tr("Sondara 开发组 · 煤矿钻孔测斜数据处理")));
     auto* row = new QHBoxLayout;
     row->addWidget(icon);
     row->addLayout(texts);

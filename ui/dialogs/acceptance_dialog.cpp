@@ -27,13 +27,15 @@ struct LimitRow {
 };
 
 const LimitRow kRows[AcceptanceDialog::kLimitCount] = {
-    {"终孔左右偏差上限(m)", &sondara::AcceptanceRules::maxLeftRight, 1, 1e9},
-    {"终孔上下偏差上限(m)", &sondara::AcceptanceRules::maxUpDown, 1, 1e9},
-    {"终孔总偏差上限(m)", &sondara::AcceptanceRules::maxTotal, 1, 1e9},
-    {"孔深不少于设计孔深的(%)", &sondara::AcceptanceRules::minDepthFraction, 100, 100},
-    {"开孔倾角偏差上限(°)", &sondara::AcceptanceRules::maxCollarInclination, 1, 180},
-    {"开孔方位偏差上限(°)", &sondara::AcceptanceRules::maxCollarAzimuth, 1, 180},
-    {"开孔位置偏差上限(m)", &sondara::AcceptanceRules::maxCollarOffset, 1, 1e9},
+    {QT_TRANSLATE_NOOP("AcceptanceDialog", "终孔左右偏差上限(m)"), &sondara::AcceptanceRules::maxLeftRight, 1, 1e9},
+    {QT_TRANSLATE_NOOP("AcceptanceDialog", "终孔上下偏差上限(m)"), &sondara::AcceptanceRules::maxUpDown, 1, 1e9},
+    {QT_TRANSLATE_NOOP("AcceptanceDialog", "终孔总偏差上限(m)"), &sondara::AcceptanceRules::maxTotal, 1, 1e9},
+    {QT_TRANSLATE_NOOP("AcceptanceDialog", "孔深不少于设计孔深的(%)"), &sondara::AcceptanceRules::minDepthFraction, 100,
+     100},
+    {QT_TRANSLATE_NOOP("AcceptanceDialog", "开孔倾角偏差上限(°)"), &sondara::AcceptanceRules::maxCollarInclination, 1,
+     180},
+    {QT_TRANSLATE_NOOP("AcceptanceDialog", "开孔方位偏差上限(°)"), &sondara::AcceptanceRules::maxCollarAzimuth, 1, 180},
+    {QT_TRANSLATE_NOOP("AcceptanceDialog", "开孔位置偏差上限(m)"), &sondara::AcceptanceRules::maxCollarOffset, 1, 1e9},
 };
 
 // One design collar a line: "name,east,north", as a design sheet lists them.
@@ -69,29 +71,29 @@ QString CoordinateText(double v) { return QString::number(v, 'f', QLocale::Float
 }  // namespace
 
 AcceptanceDialog::AcceptanceDialog(sondara::SurveyStore& store, QWidget* parent) : QDialog(parent), store_(store) {
-    setWindowTitle("验收与抽采设置");
+    setWindowTitle(tr("验收与抽采设置"));
     auto* form = new QFormLayout;
     for (int i = 0; i < kLimitCount; ++i) {
         limits_[i] = new QLineEdit;
-        limits_[i]->setPlaceholderText("不检查");
-        form->addRow(kRows[i].label, limits_[i]);
+        limits_[i]->setPlaceholderText(tr("不检查"));
+        form->addRow(tr(kRows[i].label), limits_[i]);
     }
     radius_ = new QLineEdit;
-    radius_->setPlaceholderText("未设定");
-    form->addRow("有效抽采半径(m)", radius_);
+    radius_->setPlaceholderText(tr("未设定"));
+    form->addRow(tr("有效抽采半径(m)"), radius_);
     area_ = new QPlainTextEdit;
-    area_->setPlaceholderText("每行一个顶点：东坐标,北坐标");
-    area_->setToolTip("控制范围（需抽采的煤层范围）的顶点，按边界顺序，坐标系同孔口坐标");
-    form->addRow("控制范围顶点", area_);
+    area_->setPlaceholderText(tr("每行一个顶点：东坐标,北坐标"));
+    area_->setToolTip(tr("控制范围（需抽采的煤层范围）的顶点，按边界顺序，坐标系同孔口坐标"));
+    form->addRow(tr("控制范围顶点"), area_);
     designCollars_ = new QPlainTextEdit;
-    designCollars_->setPlaceholderText("每行一个钻孔：孔名,设计东坐标,设计北坐标");
-    designCollars_->setToolTip("设计孔口位置，按孔名与钻孔对应，坐标系同孔口坐标；用于开孔位置偏差的验收");
-    form->addRow("设计孔口坐标", designCollars_);
+    designCollars_->setPlaceholderText(tr("每行一个钻孔：孔名,设计东坐标,设计北坐标"));
+    designCollars_->setToolTip(tr("设计孔口位置，按孔名与钻孔对应，坐标系同孔口坐标；用于开孔位置偏差的验收"));
+    form->addRow(tr("设计孔口坐标"), designCollars_);
     problem_ = new QLabel;
     problem_->setStyleSheet("color: #b00000");
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Save)->setText("保存");
-    buttons->button(QDialogButtonBox::Cancel)->setText("取消");
+    buttons->button(QDialogButtonBox::Save)->setText(tr("保存"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("取消"));
     connect(buttons, &QDialogButtonBox::accepted, this, &AcceptanceDialog::Save);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
@@ -134,7 +136,7 @@ void AcceptanceDialog::Save() {
         bool ok = false;
         const double shown = text.toDouble(&ok);
         if (!ok || shown < 0 || shown > kRows[i].most) {
-            problem_->setText(QString("%1：应为0到%2之间的数").arg(kRows[i].label).arg(kRows[i].most));
+            problem_->setText(tr("%1：应为0到%2之间的数").arg(tr(kRows[i].label)).arg(kRows[i].most));
             limits_[i]->setFocus();
             return;
         }
@@ -146,14 +148,14 @@ void AcceptanceDialog::Save() {
         bool ok = false;
         drainage.radius = radius.toDouble(&ok);
         if (!ok || !(drainage.radius > 0)) {
-            problem_->setText("有效抽采半径：应为大于0的数");
+            problem_->setText(tr("有效抽采半径：应为大于0的数"));
             radius_->setFocus();
             return;
         }
     }
     const auto vertices = sondara::ParsePlanVertices(area_->toPlainText().toStdString());
     if (!vertices || (!vertices->empty() && vertices->size() < 3)) {
-        problem_->setText("控制范围顶点：每行一个“东坐标,北坐标”，至少三个顶点");
+        problem_->setText(tr("控制范围顶点：每行一个“东坐标,北坐标”，至少三个顶点"));
         area_->setFocus();
         return;
     }

@@ -12,7 +12,7 @@
 
 CComSetDlg::CComSetDlg(PortControl link, int port, QWidget* parent)
     : QDialog(parent), link_(std::move(link)), port_(port) {
-    setWindowTitle("通信端口设置");
+    setWindowTitle(tr("通信端口设置"));
     list_ = new QComboBox;
     list_->setEditable(true);
     list_->setInsertPolicy(QComboBox::NoInsert);
@@ -24,14 +24,14 @@ CComSetDlg::CComSetDlg(PortControl link, int port, QWidget* parent)
     list_->setEditText(QString::number(port_));
     deviceLabel_ = new QLabel;
     deviceLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    edit_->setToolTip("端口号，或设备路径（如 /dev/ttyUSB0）");
+    edit_->setToolTip(tr("端口号，或设备路径（如 /dev/ttyUSB0）"));
     auto* form = new QFormLayout;
-    form->addRow("请选择端口号", list_);
+    form->addRow(tr("请选择端口号"), list_);
     form->addRow("", deviceLabel_);
     auto* buttons = new QDialogButtonBox;
-    auto* connectButton = buttons->addButton("确定并连接", QDialogButtonBox::AcceptRole);
+    auto* connectButton = buttons->addButton(tr("确定并连接"), QDialogButtonBox::AcceptRole);
     connectButton->setDefault(true);
-    buttons->addButton("取消", QDialogButtonBox::RejectRole);
+    buttons->addButton(tr("取消"), QDialogButtonBox::RejectRole);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
@@ -59,7 +59,7 @@ void CComSetDlg::ConnectClicked() {
     if (isNumber)
         port_ = typed;
     else
-        sondara::ShowMessage("请输入一个整数。", "Sondara", sondara::MessageIcon::Warning);
+        sondara::ShowMessage(tr("请输入一个整数。").toStdString(), "Sondara", sondara::MessageIcon::Warning);
     ConnectTo(port_);
 }
 
@@ -92,7 +92,7 @@ void CComSetDlg::ConnectTo(const QString& device) {
 
 void CComSetDlg::OpenFailed(int oldPort, const QString& oldDevice) {
     const QString reason = link_.failureReason ? link_.failureReason() : QString();
-    sondara::ShowMessage(("打开串口失败" + (reason.isEmpty() ? QString() : "\n" + reason)).toStdString(), "",
+    sondara::ShowMessage((tr("打开串口失败") + (reason.isEmpty() ? QString() : "\n" + reason)).toStdString(), "",
                          sondara::MessageIcon::None);
     // The link that worked before stays.
     if (oldPort > 0)

@@ -33,9 +33,21 @@ using ui_text::LeadingFloat;
 
 namespace {
 
-const char* const kHeaders[CWellSetDlg::kColumnCount] = {
-    "序号", "钻孔名称", "钻杆长度(m)", "设计倾角(°)", "设计坐标方位(°)", "X0", "Y0", "Z0", "E0", "N0", "D0",
-    "设计孔深(m)", "收敛角(°)"};
+const char* const kHeaders[CWellSetDlg::kColumnCount] = {QT_TRANSLATE_NOOP("CWellSetDlg", "序号"),
+                                                         QT_TRANSLATE_NOOP("CWellSetDlg", "钻孔名称"),
+                                                         QT_TRANSLATE_NOOP("CWellSetDlg", "钻杆长度(m)"),
+                                                         QT_TRANSLATE_NOOP("CWellSetDlg", "设计倾角(°)"),
+                                                         QT_TRANSLATE_NOOP("CWellSetDlg", "设计坐标方位(°)"),
+                                                         "X0",
+                                                         "Y0",
+                                                         "Z0",
+                                                         "E0",
+                                                         "N0",
+                                                         "D0",
+                                                         QT_TRANSLATE_NOOP("CWellSetDlg", "设计孔深(m)"),
+                                                         QT_TRANSLATE_NOOP("CWellSetDlg", "收敛角(°)")};
+// A column's header in the language the program speaks.
+QString Header(int column) { return CWellSetDlg::tr(kHeaders[column]); }
 constexpr int kWidths[CWellSetDlg::kColumnCount] = {45, 75, 95, 90, 120, 60, 60, 60, 120, 110, 80, 95, 80};
 
 // The size the user last gave the dialog, kept between runs.
@@ -92,12 +104,14 @@ QString ConvergenceText(const sondara::GridConvergence& c) {
             return QString::number(c.degrees, 'f', 4);
         case sondara::GridConvergence::Status::UnknownSystem:
         case sondara::GridConvergence::Status::OutsideArea:
-            return "无效";
+            return CWellSetDlg::tr("无效");
     }
     return {};
 }
 
-void ParamsError(const char* text) { sondara::ShowMessage(text, "错误！", sondara::MessageIcon::Error); }
+void ParamsError(const QString& text) {
+    sondara::ShowMessage(text.toStdString(), CWellSetDlg::tr("错误！").toStdString(), sondara::MessageIcon::Error);
+}
 
 // Cells that break a rule the save enforces, and cells the save reads only in part.
 const QColor kRefusedCell(255, 190, 190);
@@ -125,7 +139,7 @@ private:
     Typed typed_;
 };
 
-QString NumberRule(const char* header) { return QString("%1：只能含数字、小数点、负号和空格").arg(header); }
+QString NumberRule(const QString& header) { return CWellSetDlg::tr("%1：只能含数字、小数点、负号和空格").arg(header); }
 
 // What a hole can have: a rod that has a length, angles on the circle, coordinates and
 // lengths within the bounds every reader of survey data holds them to.
@@ -133,9 +147,9 @@ struct ValueRange {
     double low, high;
     bool lowIncluded;
     QString Rule() const {
-        if (!lowIncluded) return QString("必须大于%1且不超过%2").arg(low).arg(high);
-        if (low == -high) return QString("应在±%1以内").arg(high, 0, 'f', 0);
-        return QString("应在%1到%2之间").arg(low).arg(high);
+        if (!lowIncluded) return CWellSetDlg::tr("必须大于%1且不超过%2").arg(low).arg(high);
+        if (low == -high) return CWellSetDlg::tr("应在±%1以内").arg(high, 0, 'f', 0);
+        return CWellSetDlg::tr("应在%1到%2之间").arg(low).arg(high);
     }
 };
 
@@ -197,25 +211,25 @@ void HoleParamsGrid::keyPressEvent(QKeyEvent* event) {
 }
 
 CWellSetDlg::CWellSetDlg(sondara::SurveyStore& store, QWidget* parent) : QDialog(parent), store_(store) {
-    setWindowTitle("矿孔参数设置");
+    setWindowTitle(tr("矿孔参数设置"));
     setFont(QFont("MS Shell Dlg", 10));
     setSizeGripEnabled(true);
 
-    auto* save = new QPushButton("保  存");
+    auto* save = new QPushButton(tr("保  存"));
     save->setDefault(true);
-    auto* up = new QPushButton("上移↑");
-    auto* down = new QPushButton("下移↓");
-    auto* remove = new QPushButton("删  除");
-    auto* add = new QPushButton("添  加");
+    auto* up = new QPushButton(tr("上移↑"));
+    auto* down = new QPushButton(tr("下移↓"));
+    auto* remove = new QPushButton(tr("删  除"));
+    auto* add = new QPushButton(tr("添  加"));
     coordinateSystem_ = new QComboBox;
     coordinateSystem_->setToolTip(
-        "孔口坐标E0、N0所在的坐标系。选高斯-克吕格投影带时，各孔按孔口的子午线收敛角"
-        "把真方位转为坐标方位：坐标方位 = 磁方位 − 磁偏角 − 收敛角");
+        tr("孔口坐标E0、N0所在的坐标系。选高斯-克吕格投影带时，各孔按孔口的子午线收敛角"
+           "把真方位转为坐标方位：坐标方位 = 磁方位 − 磁偏角 − 收敛角"));
     method_ = new QComboBox;
-    method_->addItem("均角法", int(sondara::TrajectoryMethod::MeanAngle));
-    method_->addItem("最小曲率法", int(sondara::TrajectoryMethod::MinimumCurvature));
+    method_->addItem(tr("均角法"), int(sondara::TrajectoryMethod::MeanAngle));
+    method_->addItem(tr("最小曲率法"), int(sondara::TrajectoryMethod::MinimumCurvature));
     declination_ = new QLineEdit;
-    declination_->setToolTip("西磁偏角(°)：西偏为正，东偏为负；真方位 = 磁方位 − 磁偏角");
+    declination_->setToolTip(tr("西磁偏角(°)：西偏为正，东偏为负；真方位 = 磁方位 − 磁偏角"));
     declination_->setMaximumWidth(DialogUnitsRect(*this, 0, 0, 50, 12).width());
     status_ = new QLabel;
     grid_ = new HoleParamsGrid(0, kColumnCount);
@@ -223,13 +237,13 @@ CWellSetDlg::CWellSetDlg(sondara::SurveyStore& store, QWidget* parent) : QDialog
     // Notes and survey settings above the grid, the buttons and the check line below;
     // the grid takes what the window gives.
     auto* notes = new QVBoxLayout;
-    notes->addWidget(new QLabel("注：X0,Y0,Z0: 首个测点在钻孔坐标系中的坐标"));
-    notes->addWidget(new QLabel("E0,N0,D0: 首个测点在地理坐标系中的坐标"));
+    notes->addWidget(new QLabel(tr("注：X0,Y0,Z0: 首个测点在钻孔坐标系中的坐标")));
+    notes->addWidget(new QLabel(tr("E0,N0,D0: 首个测点在地理坐标系中的坐标")));
     auto* settings = new QFormLayout;
-    settings->addRow("坐标系", coordinateSystem_);
-    settings->addRow("计算方法", method_);
+    settings->addRow(tr("坐标系"), coordinateSystem_);
+    settings->addRow(tr("计算方法"), method_);
     auto* declination = new QHBoxLayout;
-    declination->addWidget(new QLabel("磁偏角"));
+    declination->addWidget(new QLabel(tr("磁偏角")));
     declination->addWidget(declination_);
     auto* top = new QHBoxLayout;
     top->addLayout(notes);
@@ -253,7 +267,7 @@ CWellSetDlg::CWellSetDlg(sondara::SurveyStore& store, QWidget* parent) : QDialog
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked);
     for (int c = 0; c < kColumnCount; ++c) {
-        grid_->setHorizontalHeaderItem(c, new QTableWidgetItem(kHeaders[c]));
+        grid_->setHorizontalHeaderItem(c, new QTableWidgetItem(Header(c)));
         grid_->setColumnWidth(c, kWidths[c]);
     }
     grid_->setItemDelegate(new CheckedCellDelegate(
@@ -283,7 +297,7 @@ CWellSetDlg::CWellSetDlg(sondara::SurveyStore& store, QWidget* parent) : QDialog
             CheckCells();
         });
     }
-    grid_->horizontalHeaderItem(kDesignAzi)->setToolTip("设计方位角，在所选坐标系中量取（独立坐标系即真方位）");
+    grid_->horizontalHeaderItem(kDesignAzi)->setToolTip(tr("设计方位角，在所选坐标系中量取（独立坐标系即真方位）"));
 }
 
 // The local grid, then every CGCS2000 Gauss-Krüger system, then the survey's own
@@ -291,18 +305,18 @@ CWellSetDlg::CWellSetDlg(sondara::SurveyStore& store, QWidget* parent) : QDialog
 void CWellSetDlg::FillSystems() {
     const bool wasFilling = std::exchange(filling_, true);
     coordinateSystem_->clear();
-    coordinateSystem_->addItem("独立坐标系（无收敛角）", 0);
+    coordinateSystem_->addItem(tr("独立坐标系（无收敛角）"), 0);
     for (int zone = 25; zone <= 45; ++zone)
-        coordinateSystem_->addItem(QString("CGCS2000 3°带 %1带（加带号）").arg(zone),
+        coordinateSystem_->addItem(tr("CGCS2000 3°带 %1带（加带号）").arg(zone),
                                    sondara::Cgcs2000GaussKruger(3, zone, true)->epsg);
     for (int zone = 25; zone <= 45; ++zone)
-        coordinateSystem_->addItem(QString("CGCS2000 3°带 中央经线%1°E（不加带号）").arg(zone * 3),
+        coordinateSystem_->addItem(tr("CGCS2000 3°带 中央经线%1°E（不加带号）").arg(zone * 3),
                                    sondara::Cgcs2000GaussKruger(3, zone, false)->epsg);
     for (int zone = 13; zone <= 23; ++zone)
-        coordinateSystem_->addItem(QString("CGCS2000 6°带 %1带（加带号）").arg(zone),
+        coordinateSystem_->addItem(tr("CGCS2000 6°带 %1带（加带号）").arg(zone),
                                    sondara::Cgcs2000GaussKruger(6, zone, true)->epsg);
     for (int zone = 13; zone <= 23; ++zone)
-        coordinateSystem_->addItem(QString("CGCS2000 6°带 中央经线%1°E（不加带号）").arg(zone * 6 - 3),
+        coordinateSystem_->addItem(tr("CGCS2000 6°带 中央经线%1°E（不加带号）").arg(zone * 6 - 3),
                                    sondara::Cgcs2000GaussKruger(6, zone, false)->epsg);
     for (int i = 1; i < coordinateSystem_->count(); ++i)
         coordinateSystem_->setItemText(
@@ -390,14 +404,14 @@ void CWellSetDlg::ProposeMissingRows() {
             InsertRow(grid_->rowCount(), hole.params());
             continue;
         }
-        while (taken.contains(QString("孔%1").arg(number))) ++number;
-        const QStringList texts{QString("孔%1").arg(number), "1.5", "0", "0", "0", "0", "0", "0", "0", "0"};
+        while (taken.contains(tr("孔%1").arg(number))) ++number;
+        const QStringList texts{tr("孔%1").arg(number), "1.5", "0", "0", "0", "0", "0", "0", "0", "0"};
         taken.insert(texts.front());
         InsertRow(grid_->rowCount(), texts);
     }
     filling_ = false;
     modified_ = true;
-    proposal_ = QString("已为%1个没有参数的钻孔建议了参数行，请核对后保存").arg(store_.m_holes.size() - first);
+    proposal_ = tr("已为%1个没有参数的钻孔建议了参数行，请核对后保存").arg(store_.m_holes.size() - first);
 }
 
 QStringList CWellSetDlg::GridTexts() const {
@@ -415,7 +429,7 @@ void CWellSetDlg::ShowTypedProblem(int row, int column, const QString& text) {
     bool blocking = false;
     const QString problem = CellProblem(row, column, text, &blocking);
     if (problem.isEmpty()) return CheckCells();
-    ShowStatus(QString("第%1行 ").arg(row) + problem);
+    ShowStatus(tr("第%1行 ").arg(row) + problem);
 }
 
 void CWellSetDlg::ShowStatus(const QString& problem) {
@@ -426,10 +440,10 @@ void CWellSetDlg::ShowStatus(const QString& problem) {
 QString CWellSetDlg::CellProblem(int row, int column, const QString& text, bool* blocking) const {
     *blocking = true;
     if (column == kName) {
-        if (text.isEmpty()) return "钻孔名称：不能为空";
-        if (text.size() > kMaxHoleNameUnits) return QString("钻孔名称：最多%1个字符").arg(kMaxHoleNameUnits);
+        if (text.isEmpty()) return tr("钻孔名称：不能为空");
+        if (text.size() > kMaxHoleNameUnits) return tr("钻孔名称：最多%1个字符").arg(kMaxHoleNameUnits);
         for (int other = 0; other < grid_->rowCount(); ++other)
-            if (other != row && CellText(other, kName) == text) return QString("钻孔名称：与第%1行重复").arg(other);
+            if (other != row && CellText(other, kName) == text) return tr("钻孔名称：与第%1行重复").arg(other);
         return {};
     }
     if (column < kRodLength || column == kConvergence) return {};
@@ -440,12 +454,12 @@ QString CWellSetDlg::CellProblem(int row, int column, const QString& text, bool*
     }
     if ((column == kE0 || column == kN0) && onlyNumber) {
         const QString problem = CollarProblem(row);
-        return problem.isEmpty() ? problem : QString("%1：").arg(kHeaders[column]) + problem;
+        return problem.isEmpty() ? problem : tr("%1：").arg(Header(column)) + problem;
     }
     if (onlyNumber) return {};
     // Z0 to D0 are read as far as they form a number, as they always were.
     *blocking = column <= kY0;
-    return *blocking ? NumberRule(kHeaders[column]) : NumberRule(kHeaders[column]) + "，保存时只取开头的数字";
+    return *blocking ? NumberRule(Header(column)) : NumberRule(Header(column)) + tr("，保存时只取开头的数字");
 }
 
 QString CWellSetDlg::RangeProblem(int row, int column, const QString& text) const {
@@ -459,9 +473,9 @@ QString CWellSetDlg::RangeProblem(int row, int column, const QString& text) cons
         // An empty cell, or one read in part with no number in front, is 0 as it always
         // was; digits that make no number (too large, a lone sign) are refused.
         if (text.trimmed().isEmpty() || !ui_text::OnlyNumberCharacters(text, true)) return {};
-        return QString("%1：不是有效的数字").arg(kHeaders[column]);
+        return tr("%1：不是有效的数字").arg(Header(column));
     }
-    if (!InRange(*range, *value)) return QString("%1：%2").arg(kHeaders[column], range->Rule());
+    if (!InRange(*range, *value)) return tr("%1：%2").arg(Header(column), range->Rule());
     return {};
 }
 
@@ -469,8 +483,8 @@ QString CWellSetDlg::CollarProblem(int row) const {
     const sondara::GridConvergence c =
         sondara::ConvergenceAt(ChosenSystem(), CellNumber(row, kE0), CellNumber(row, kN0));
     if (c.status == sondara::GridConvergence::Status::OutsideArea)
-        return "孔口不在所选坐标系的有效范围内（带号或坐标有误？）";
-    if (c.status == sondara::GridConvergence::Status::UnknownSystem) return "坐标系无法识别";
+        return tr("孔口不在所选坐标系的有效范围内（带号或坐标有误？）");
+    if (c.status == sondara::GridConvergence::Status::UnknownSystem) return tr("坐标系无法识别");
     return {};
 }
 
@@ -492,14 +506,14 @@ void CWellSetDlg::CheckCells() {
             if (!item) continue;
             item->setBackground(problem.isEmpty() ? QBrush() : QBrush(blocking ? kRefusedCell : kDoubtfulCell));
             item->setToolTip(problem);
-            if (first.isEmpty() && !problem.isEmpty()) first = QString("第%1行 ").arg(r) + problem;
+            if (first.isEmpty() && !problem.isEmpty()) first = tr("第%1行 ").arg(r) + problem;
         }
         ShowConvergence(r);
     }
     if (first.isEmpty() && !ui_text::OnlyNumberCharacters(declination_->text(), true))
-        first = "磁偏角：只能含数字、小数点、负号和空格，保存时只取开头的数字";
+        first = tr("磁偏角：只能含数字、小数点、负号和空格，保存时只取开头的数字");
     if (first.isEmpty() && !InRange(kDeclinationRange, ui_text::LeadingNumber(declination_->text())))
-        first = QString("磁偏角：") + kDeclinationRange.Rule();
+        first = tr("磁偏角：") + kDeclinationRange.Rule();
     filling_ = wasFilling;
     ShowStatus(first);
 }
@@ -507,8 +521,8 @@ void CWellSetDlg::CheckCells() {
 void CWellSetDlg::reject() {
     grid_->CommitOpenEditor();
     if (!editedSinceOpening()) return QDialog::reject();
-    const auto answer = sondara::ShowMessage("数据已更改，是否保存？", "提示", sondara::MessageIcon::Question,
-                                             sondara::MessageButtons::YesNoCancel);
+    const auto answer = sondara::ShowMessage(tr("数据已更改，是否保存？").toStdString(), tr("提示").toStdString(),
+                                             sondara::MessageIcon::Question, sondara::MessageButtons::YesNoCancel);
     if (answer == sondara::MessageAnswer::No) return QDialog::reject();
     if (answer == sondara::MessageAnswer::Yes && SaveParams()) accept();
 }
@@ -621,8 +635,8 @@ void CWellSetDlg::MoveUp() {
 void CWellSetDlg::SaveAndClose() {
     grid_->CommitOpenEditor();
     if (!modified_) return accept();
-    const auto answer = sondara::ShowMessage("数据已更改，是否保存？", "提示", sondara::MessageIcon::Question,
-                                             sondara::MessageButtons::YesNoCancel);
+    const auto answer = sondara::ShowMessage(tr("数据已更改，是否保存？").toStdString(), tr("提示").toStdString(),
+                                             sondara::MessageIcon::Question, sondara::MessageButtons::YesNoCancel);
     if (answer == sondara::MessageAnswer::No) return accept();
     if (answer == sondara::MessageAnswer::Yes && SaveParams()) accept();
 }
@@ -630,28 +644,28 @@ void CWellSetDlg::SaveAndClose() {
 bool CWellSetDlg::ValidateRow(int row) {
     if (row >= grid_->rowCount()) return false;
     if (CellText(row, kName).isEmpty()) {
-        ParamsError("钻孔名称不能为空");
+        ParamsError(tr("钻孔名称不能为空"));
         return false;
     }
     if (CellText(row, kName).size() > kMaxHoleNameUnits) {
-        ParamsError("钻孔名称不能超过12个字符");
+        ParamsError(tr("钻孔名称不能超过12个字符"));
         return false;
     }
     for (int c = kRodLength; c <= kY0; ++c) {
         if (!ui_text::OnlyNumberCharacters(CellText(row, c), true)) {
-            ParamsError("输入数据不合法");
+            ParamsError(tr("输入数据不合法"));
             return false;
         }
     }
     for (int c = kRodLength; c <= kDesignDepth; ++c) {
         if (const QString problem = RangeProblem(row, c, CellText(row, c)); !problem.isEmpty()) {
-            ParamsError(problem.toUtf8().constData());
+            ParamsError(problem);
             return false;
         }
     }
     // A collar the chosen coordinate system cannot place would leave the hole uncomputed.
     if (const QString problem = CollarProblem(row); !problem.isEmpty()) {
-        ParamsError(QString("孔口坐标E0、N0：%1").arg(problem).toUtf8().constData());
+        ParamsError(tr("孔口坐标E0、N0：%1").arg(problem));
         return false;
     }
     return true;
@@ -669,7 +683,7 @@ bool CWellSetDlg::SaveParams() {
     for (int i = 0; i < rows; ++i) {
         for (int j = i + 1; j < rows; ++j) {
             if (CellText(i, kName) != CellText(j, kName)) continue;
-            ParamsError("钻孔名称重复");
+            ParamsError(tr("钻孔名称重复"));
             SelectOnly(i);
             grid_->selectionModel()->select(grid_->model()->index(j, 0),
                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -677,7 +691,7 @@ bool CWellSetDlg::SaveParams() {
         }
     }
     if (!InRange(kDeclinationRange, ui_text::LeadingNumber(declination_->text()))) {
-        ParamsError((QString("磁偏角：") + kDeclinationRange.Rule()).toUtf8().constData());
+        ParamsError(tr("磁偏角：") + kDeclinationRange.Rule());
         return false;
     }
     std::vector<sondara::HoleParams> params;

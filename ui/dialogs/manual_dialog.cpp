@@ -5,8 +5,10 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "ui/common/language.h"
+
 ManualDialog::ManualDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle("使用说明");
+    setWindowTitle(tr("使用说明"));
     auto* text = new QTextBrowser;
     text->setHtml(Text());
     auto* close = new QDialogButtonBox(QDialogButtonBox::Close);
@@ -18,7 +20,8 @@ ManualDialog::ManualDialog(QWidget* parent) : QDialog(parent) {
 }
 
 QString ManualDialog::Text() {
-    QFile file(":/manual/manual_zh.html");
+    QFile file(sondara::CurrentLanguage() == sondara::Language::English ? ":/manual/manual_en.html"
+                                                                        : ":/manual/manual_zh.html");
     if (!file.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(file.readAll());
 }

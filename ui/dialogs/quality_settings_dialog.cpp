@@ -25,21 +25,21 @@ QDoubleSpinBox* Box(double value, double max, int decimals, const QString& suffi
 
 QualitySettingsDialog::QualitySettingsDialog(const sondara::QualityOptions& o, QWidget* parent)
     : QDialog(parent), base_(o) {
-    setWindowTitle("质量检查设置");
-    gravity_ = Box(o.field.gravity, 1, 3, " g", "总重力偏离 1 g 超过此值的测点标出");
-    field_ = Box(o.field.fieldFraction * 100, 100, 1, " %", "总磁场偏离本孔中值超过此比例的测点标出");
-    dip_ = Box(o.field.dipDegrees, 90, 2, " °", "磁倾角偏离本孔中值超过此值的测点标出");
-    dogleg_ = Box(o.doglegLimit, 180, 1, " °/30m", "钻杆可以弯曲的狗腿度；另加探管角度噪声在测点间距上造成的弯曲");
-    noise_ = Box(o.angleNoiseDegrees, 5, 2, " °", "探管角度读数的噪声（一个标准差）");
-    clock_ = Box(o.clockWarnSeconds, 600, 1, " 秒", "时钟偏差超过此值时提示修正");
+    setWindowTitle(tr("质量检查设置"));
+    gravity_ = Box(o.field.gravity, 1, 3, " g", tr("总重力偏离 1 g 超过此值的测点标出"));
+    field_ = Box(o.field.fieldFraction * 100, 100, 1, " %", tr("总磁场偏离本孔中值超过此比例的测点标出"));
+    dip_ = Box(o.field.dipDegrees, 90, 2, " °", tr("磁倾角偏离本孔中值超过此值的测点标出"));
+    dogleg_ = Box(o.doglegLimit, 180, 1, " °/30m", tr("钻杆可以弯曲的狗腿度；另加探管角度噪声在测点间距上造成的弯曲"));
+    noise_ = Box(o.angleNoiseDegrees, 5, 2, " °", tr("探管角度读数的噪声（一个标准差）"));
+    clock_ = Box(o.clockWarnSeconds, 600, 1, tr(" 秒"), tr("时钟偏差超过此值时提示修正"));
     auto* form = new QFormLayout;
-    form->addRow("总重力容差", gravity_);
-    form->addRow("总磁场容差", field_);
-    form->addRow("磁倾角容差", dip_);
-    form->addRow("狗腿度限值", dogleg_);
-    form->addRow("探管角度噪声", noise_);
-    form->addRow("时钟偏差提示", clock_);
-    auto* note = new QLabel("测点狗腿度超过 限值 + 3×√2×噪声×30/测点间距 时标出：\n短钻杆上噪声本身就显得弯曲。");
+    form->addRow(tr("总重力容差"), gravity_);
+    form->addRow(tr("总磁场容差"), field_);
+    form->addRow(tr("磁倾角容差"), dip_);
+    form->addRow(tr("狗腿度限值"), dogleg_);
+    form->addRow(tr("探管角度噪声"), noise_);
+    form->addRow(tr("时钟偏差提示"), clock_);
+    auto* note = new QLabel(tr("测点狗腿度超过 限值 + 3×√2×噪声×30/测点间距 时标出：\n短钻杆上噪声本身就显得弯曲。"));
     auto* buttons =
         new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::RestoreDefaults);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -19,11 +19,11 @@ QString LiveText(StationQuantity quantity, float value) {
 }  // namespace
 
 CRealTimeDlg::CRealTimeDlg(QWidget* parent) : QDialog(parent) {
-    setWindowTitle("探管实时数据");
+    setWindowTitle(tr("探管实时数据"));
     auto* form = new QFormLayout(this);
-    const std::pair<int, const char*> rows[] = {{1004, "方位角"},   {1005, "倾角"}, {1006, "地磁倾角"},
-                                                {1007, "总加速度"}, {1008, "温度"}, {1010, "总磁场"},
-                                                {1011, "电压"},     {1009, "时间"}};
+    const std::pair<int, QString> rows[] = {{1004, tr("方位角")},   {1005, tr("倾角")}, {1006, tr("地磁倾角")},
+                                            {1007, tr("总加速度")}, {1008, tr("温度")}, {1010, tr("总磁场")},
+                                            {1011, tr("电压")},     {1009, tr("时间")}};
     for (auto [id, label] : rows) {
         auto* edit = new QLineEdit;
         edit->setReadOnly(true);

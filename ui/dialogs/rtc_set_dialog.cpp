@@ -20,8 +20,8 @@ QString OffsetWords(qint64 seconds) {
 }  // namespace
 
 CRtcSetDlg::CRtcSetDlg(Instrument instrument, QWidget* parent) : QDialog(parent), instrument_(std::move(instrument)) {
-    setWindowTitle("时钟校准");
-    auto* set = new QPushButton("校准时钟");
+    setWindowTitle(tr("时钟校准"));
+    auto* set = new QPushButton(tr("校准时钟"));
     set->setAutoDefault(false);
     instrumentLabel_ = new QLabel("仪器时钟");
     instrumentClock_ = new QLabel;
@@ -36,7 +36,7 @@ CRtcSetDlg::CRtcSetDlg(Instrument instrument, QWidget* parent) : QDialog(parent)
     auto* grid = new QGridLayout(this);
     grid->addWidget(instrumentLabel_, 0, 0);
     grid->addWidget(instrumentClock_, 0, 1);
-    grid->addWidget(new QLabel("当前时间"), 1, 0);
+    grid->addWidget(new QLabel(tr("当前时间")), 1, 0);
     grid->addWidget(pcClock_, 1, 1);
     grid->addWidget(new QLabel("相差"), 2, 0);
     grid->addWidget(offsetLabel_, 2, 1);

@@ -46,5 +46,9 @@ inline constexpr int kShowSampled = 32827;
 inline constexpr int kHelpManual = 32901;       // the manual shipped with the program
 inline constexpr int kQualitySettings = 32902;  // the quality checks' tolerances
 inline constexpr int kArchive = 33023;          // the survey archive "档案"
+// The language choice, kept between runs: the system's, Chinese, English.
+inline constexpr int kLanguageSystem = 33030;
+inline constexpr int kLanguageChinese = 33031;
+inline constexpr int kLanguageEnglish = 33032;
 
 }  // namespace command

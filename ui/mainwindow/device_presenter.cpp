@@ -1,5 +1,6 @@
 #include "ui/mainwindow/device_presenter.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 
 #include "ui/common/messages.h"
@@ -7,6 +8,13 @@
 namespace sondara {
 
 namespace {
+
+// The instrument line's texts, in the language the program speaks.
+struct DeviceTexts {
+    Q_DECLARE_TR_FUNCTIONS(DeviceTexts)
+};
+
+std::string Text(const QString& text) { return text.toStdString(); }
 
 template <class... F>
 struct Overloaded : F... {
@@ -28,57 +36,66 @@ std::string NumberList(const std::vector<Number>& first, std::size_t count) {
 
 std::string NumberList(const DownloadFinished& done) { return NumberList(done.missing, done.missingCount); }
 
-const char* EndCause(DownloadEnd end) {
+std::string EndCause(DownloadEnd end) {
     switch (end) {
         case DownloadEnd::LastNumber:
             return "";
         case DownloadEnd::QuietLine:
-            return "线路上已无数据。";
+            return Text(DeviceTexts::tr("线路上已无数据。"));
         case DownloadEnd::LinkLost:
-            return "串口连接已断开。";
+            return Text(DeviceTexts::tr("串口连接已断开。"));
         case DownloadEnd::Cancelled:
-            return "读取已取消。";
+            return Text(DeviceTexts::tr("读取已取消。"));
     }
     return "";
 }
 
 }  // namespace
 
-std::string InstrumentName(Instrument instrument) { return instrument == Instrument::Probe ? "探管" : "同步器"; }
+std::string InstrumentReplyCaption() { return Text(DeviceTexts::tr("设备回复信息")); }
+
+std::string InstrumentName(Instrument instrument) {
+    return Text(instrument == Instrument::Probe ? DeviceTexts::tr("探管") : DeviceTexts::tr("同步器"));
+}
 
 std::string VersionLine(const TestAnswered& a) {
-    char text[128];
-    std::snprintf(text, sizeof text, "硬件版本：%d.%d.%d; 软件版本：%d.%d.%d", a.hardware[0], a.hardware[1],
-                  a.hardware[2], a.software[0], a.software[1], a.software[2]);
-    return text;
+    char hardware[48], software[48];
+    std::snprintf(hardware, sizeof hardware, "%d.%d.%d", a.hardware[0], a.hardware[1], a.hardware[2]);
+    std::snprintf(software, sizeof software, "%d.%d.%d", a.software[0], a.software[1], a.software[2]);
+    return Text(DeviceTexts::tr("硬件版本：%1; 软件版本：%2")
+                    .arg(QString::fromLatin1(hardware), QString::fromLatin1(software)));
 }
 
 std::string IncompleteDownloadText(const DownloadFinished& d) {
-    char text[256];
-    std::snprintf(text, sizeof text, "%s数据读取不完整：应有%u条，已收到%u条，缺少%u条（编号 ",
-                  InstrumentName(d.instrument).c_str(), d.announced, d.stored + d.skipped, d.missingCount);
+    const std::string text = Text(DeviceTexts::tr("%1数据读取不完整：应有%2条，已收到%3条，缺少%4条（编号 %5）。")
+                                      .arg(QString::fromStdString(InstrumentName(d.instrument)))
+                                      .arg(d.announced)
+                                      .arg(d.stored + d.skipped)
+                                      .arg(d.missingCount)
+                                      .arg(QString::fromStdString(NumberList(d))));
     std::string unconfirmed;
     if (d.unconfirmedCount > 0) {
-        char count[160];
-        std::snprintf(count, sizeof count, "\n其中%u条读到了，但经%d次读取仍无法确认内容，未保存（编号 ",
-                      d.unconfirmedCount, d.reads);
-        unconfirmed = count + NumberList(d.unconfirmed, d.unconfirmedCount) + "）。";
+        unconfirmed = Text(DeviceTexts::tr("\n其中%1条读到了，但经%2次读取仍无法确认内容，未保存（编号 %3）。")
+                               .arg(d.unconfirmedCount)
+                               .arg(d.reads)
+                               .arg(QString::fromStdString(NumberList(d.unconfirmed, d.unconfirmedCount))));
     }
-    return EndCause(d.end) + std::string(text) + NumberList(d) + "）。" + unconfirmed +
-           "\n已收到的记录已保留；再次“读取历史数据”可只补读缺少的记录。";
+    return EndCause(d.end) + text + unconfirmed +
+           Text(DeviceTexts::tr("\n已收到的记录已保留；再次“读取历史数据”可只补读缺少的记录。"));
 }
 
 std::string ConflictText(const DownloadFinished& d) {
     if (d.conflictCount == 0) return "";
-    char text[160];
-    std::snprintf(text, sizeof text, "同一编号内容不同的记录%u条（编号 ", d.conflictCount);
-    return text + NumberList(d.conflicts, d.conflictCount) + "），已保留确认过的内容。";
+    return Text(DeviceTexts::tr("同一编号内容不同的记录%1条（编号 %2），已保留确认过的内容。")
+                    .arg(d.conflictCount)
+                    .arg(QString::fromStdString(NumberList(d.conflicts, d.conflictCount))));
 }
 
 std::string CalibrationRefusedText(const CalibrationRefused& e) {
-    char text[200];
-    std::snprintf(text, sizeof text, "探管标定数据读取%d次仍无法确认（数据块 ", e.reads);
-    return text + NumberList(e.blocks, e.blocks.size()) + "），未读取历史数据：线路干扰过大，请检查连接后重试。";
+    return Text(
+        DeviceTexts::tr("探管标定数据读取%1次仍无法确认（数据块 %2），未读取历史数据：线路干扰过大，请检查连接后重试。")
+            .arg(e.reads)
+            .arg(QString::fromStdString(NumberList(e.blocks, e.blocks.size()))));
 }
 
 std::string OpenFailureText(const OpenFailure& f) {
@@ -86,43 +103,50 @@ std::string OpenFailureText(const OpenFailure& f) {
         case OpenFailure::None:
             return "";
         case OpenFailure::AlreadyOpen:
-            return "串口已打开：" + f.device;
+            return Text(DeviceTexts::tr("串口已打开：")) + f.device;
         case OpenFailure::NoDevice:
-            return "设备不存在：" + f.device;
+            return Text(DeviceTexts::tr("设备不存在：")) + f.device;
         case OpenFailure::Permission:
-            return "没有使用权限：" + f.device + "（需要加入 dialout 组，重新登录后生效）";
+            return Text(DeviceTexts::tr("没有使用权限：%1（需要加入 dialout 组，重新登录后生效）")
+                            .arg(QString::fromStdString(f.device)));
         case OpenFailure::Busy: {
             std::string owner;
             if (f.lockOwnerPid != 0)
-                owner = "（" + (f.lockOwner.empty() ? std::string("进程") : f.lockOwner) + " " +
-                        std::to_string(f.lockOwnerPid) + "）";
-            return "串口被其他程序占用" + owner + "：" + f.device;
+                owner = Text(
+                    DeviceTexts::tr("（%1 %2）")
+                        .arg(QString::fromStdString(f.lockOwner.empty() ? Text(DeviceTexts::tr("进程")) : f.lockOwner))
+                        .arg(f.lockOwnerPid));
+            return Text(DeviceTexts::tr("串口被其他程序占用%1：%2")
+                            .arg(QString::fromStdString(owner), QString::fromStdString(f.device)));
         }
         case OpenFailure::Other:
-            return f.device + "：" + f.detail;
+            return Text(
+                DeviceTexts::tr("%1：%2").arg(QString::fromStdString(f.device), QString::fromStdString(f.detail)));
     }
     return "";
 }
 
 bool ConfirmClearMemory(Instrument instrument) {
-    const char* text =
-        instrument == Instrument::Probe ? "将会清空探管中所有数据，是否继续?" : "将会清空同步器中所有数据，是否继续?";
-    return ShowMessage(text, "警告", MessageIcon::Question, MessageButtons::OkCancel) == MessageAnswer::Ok;
+    const QString text = instrument == Instrument::Probe ? DeviceTexts::tr("将会清空探管中所有数据，是否继续?")
+                                                         : DeviceTexts::tr("将会清空同步器中所有数据，是否继续?");
+    return ShowMessage(Text(text), Text(DeviceTexts::tr("警告")), MessageIcon::Question, MessageButtons::OkCancel) ==
+           MessageAnswer::Ok;
 }
 
 void DevicePresenter::Present(const DownloadStarted& e, DeviceView& view) {
     view.FillRecordRows(e.instrument, e.kept);
     view.SetProgress(0);
-    view.SetStatusText("数据读取中....");
+    view.SetStatusText(Text(DeviceTexts::tr("数据读取中....")));
     view.SetRecordCount(static_cast<std::uint32_t>(e.kept), e.announced);
     if (e.announced == 0) {
-        ShowMessage(e.instrument == Instrument::Probe ? "探管中没有存储数据" : "同步器中没有存储数据", "设备回复信息",
-                    MessageIcon::Information);
+        ShowMessage(Text(e.instrument == Instrument::Probe ? DeviceTexts::tr("探管中没有存储数据")
+                                                           : DeviceTexts::tr("同步器中没有存储数据")),
+                    InstrumentReplyCaption(), MessageIcon::Information);
     }
 }
 
 void DevicePresenter::Present(const DownloadFinished& e, DeviceView& view) {
-    view.SetStatusText(e.complete() ? "数据读取完成" : kIncompleteStatus);
+    view.SetStatusText(Text(e.complete() ? DeviceTexts::tr("数据读取完成") : DeviceTexts::tr(kIncompleteStatus)));
     view.SetProgress(100);
     if (e.holesAssembled) {
         view.ClearRows();
@@ -138,33 +162,32 @@ void DevicePresenter::Present(const DownloadFinished& e, DeviceView& view) {
     else if (e.end != DownloadEnd::LastNumber)
         text = EndCause(e.end);
     if (e.conflictCount > 0 || strayHeaders_ > 0 || (!e.complete() && impossible_ > 0)) {
-        char extra[200];
-        std::snprintf(extra, sizeof extra, "\n线路干扰：拒收内容不可能的数据帧%d个，多余的数据头%d个。", impossible_,
-                      strayHeaders_);
-        text += extra;
+        text += Text(DeviceTexts::tr("\n线路干扰：拒收内容不可能的数据帧%1个，多余的数据头%2个。")
+                         .arg(impossible_)
+                         .arg(strayHeaders_));
         if (e.conflictCount > 0) text += "\n" + ConflictText(e);
     }
     lossTold_ = e.end == DownloadEnd::LinkLost;
     impossible_ = conflicting_ = strayHeaders_ = 0;
-    if (!text.empty()) ShowMessage(text, "警告", MessageIcon::Warning);
+    if (!text.empty()) ShowMessage(text, Text(DeviceTexts::tr("警告")), MessageIcon::Warning);
 }
 
 void DevicePresenter::Present(const Failed& e, DeviceView& view) {
     switch (e.reason) {
         case FailReason::TimedOut:
-            ShowMessage("超时，无返回数据", "警告", MessageIcon::Warning);
-            view.SetStatusText("任务失败");
+            ShowMessage(Text(DeviceTexts::tr("超时，无返回数据")), Text(DeviceTexts::tr("警告")), MessageIcon::Warning);
+            view.SetStatusText(Text(DeviceTexts::tr("任务失败")));
             view.SetProgress(0);
             break;
         case FailReason::LinkClosed:
-            ShowMessage("串口没有打开", "警告！", MessageIcon::Warning);
+            ShowMessage(Text(DeviceTexts::tr("串口没有打开")), Text(DeviceTexts::tr("警告！")), MessageIcon::Warning);
             break;
         case FailReason::LinkLost:
             // A download it cut short has already said so, with what is missing.
             view.LinkClosed();
             if (!lossTold_) {
-                view.SetStatusText("任务失败");
-                ShowMessage(kLinkLostText, "错误", MessageIcon::Error);
+                view.SetStatusText(Text(DeviceTexts::tr("任务失败")));
+                ShowMessage(Text(DeviceTexts::tr(kLinkLostText)), Text(DeviceTexts::tr("错误")), MessageIcon::Error);
             }
             lossTold_ = false;
             break;
@@ -200,27 +223,29 @@ void DevicePresenter::Present(const DeviceEvent& event, DeviceView& view) {
                            ++strayHeaders_;
                    },
                    [&](const TestAnswered& e) {
-                       ShowMessage("设备连接正常!\n" + VersionLine(e), "设备回复信息", MessageIcon::Information);
+                       ShowMessage(Text(DeviceTexts::tr("设备连接正常!\n")) + VersionLine(e), InstrumentReplyCaption(),
+                                   MessageIcon::Information);
                    },
                    [&](const ClockAnswered& e) { view.ShowInstrumentClock(e.clock); },
                    [&](const MemoryCleared&) {
                        view.ClearRows();
-                       view.SetStatusText("任务完成");
+                       view.SetStatusText(Text(DeviceTexts::tr("任务完成")));
                        view.SetProgress(100);
-                       ShowMessage("数据已清空", "设备回复信息", MessageIcon::Information);
+                       ShowMessage(Text(DeviceTexts::tr("数据已清空")), InstrumentReplyCaption(),
+                                   MessageIcon::Information);
                    },
                    [&](const ClearStarted&) {
-                       view.SetStatusText("清空中，稍候....");
+                       view.SetStatusText(Text(DeviceTexts::tr("清空中，稍候....")));
                        view.SetProgress(0);
                    },
                    [&](const ClearProgress& e) { view.SetProgress(e.percent); },
-                   [&](const ClockCommandSent&) { view.SetStatusText("程序准备就绪"); },
+                   [&](const ClockCommandSent&) { view.SetStatusText(Text(DeviceTexts::tr("程序准备就绪"))); },
                    [&](const CalibrationComplete&) {},
                    [&](const CalibrationRefused& e) {
                        impossible_ = conflicting_ = strayHeaders_ = 0;  // no download followed
-                       view.SetStatusText("任务失败");
+                       view.SetStatusText(Text(DeviceTexts::tr("任务失败")));
                        view.SetProgress(0);
-                       ShowMessage(CalibrationRefusedText(e), "警告", MessageIcon::Warning);
+                       ShowMessage(CalibrationRefusedText(e), Text(DeviceTexts::tr("警告")), MessageIcon::Warning);
                    },
                    [&](const RealTimeStarted&) { view.OpenLiveValuesDisplay(); },
                    [&](const LiveSample& e) { view.ShowLiveValues(e.values); },

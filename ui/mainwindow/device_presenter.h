@@ -4,6 +4,7 @@
 // stands for. The main window, sondara-cli and the tests share it, each with its
 // own DeviceView; messages go through the message seam (ui/common/messages.h).
 
+#include <QtGlobal>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -71,6 +72,9 @@ bool ConfirmClearMemory(Instrument instrument);
 // "硬件版本：%d.%d.%d; 软件版本：%d.%d.%d".
 std::string VersionLine(const TestAnswered& answer);
 
+// The caption of an instrument's own answers ("设备回复信息"), in the program's language.
+std::string InstrumentReplyCaption();
+
 // The name of an instrument in messages: "探管" or "同步器".
 std::string InstrumentName(Instrument instrument);
 
@@ -81,8 +85,8 @@ std::string IncompleteDownloadText(const DownloadFinished& done);
 std::string OpenFailureText(const OpenFailure& failure);
 
 // The status text of an incomplete download.
-inline constexpr const char* kIncompleteStatus = "数据读取不完整";
+inline constexpr const char* kIncompleteStatus = QT_TRANSLATE_NOOP("DeviceTexts", "数据读取不完整");
 // The message when the device hangs up.
-inline constexpr const char* kLinkLostText = "串口连接已断开";
+inline constexpr const char* kLinkLostText = QT_TRANSLATE_NOOP("DeviceTexts", "串口连接已断开");
 
 }  // namespace sondara

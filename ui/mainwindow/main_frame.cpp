@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QUndoStack>
 #include <optional>
+#include <tuple>
 
 #include "io/file_kind.h"
 #include "io/geology_tables.h"
@@ -49,23 +50,23 @@ static void InitResources() { Q_INIT_RESOURCE(sondara); }
 
 namespace {
 
-// Status-bar prompt and tool tip of a command ("prompt\ntip").
-const QHash<int, QString>& CommandStrings() {
-    static const QHash<int, QString> strings = {
-        {command::kProbeTest, "探管连接测试\n连接"},
-        {command::kProbeDownload, "读取探管数据\n历史数据"},
-        {command::kProbeClear, "清空探管数据\n清空探管数据"},
-        {command::kSyncTest, "同步器连接测试\n连接测试"},
-        {command::kSyncDownload, "读取同步器数据\n历史数据"},
-        {command::kSyncClear, "清空同步器数据\n清空同步器数据"},
-        {command::kHoleParams, "钻孔参数设置\n参数设置"},
-        {command::kConnect, "连接串口"},
-        {command::kStopDownload, "停止正在进行的读取，保留已收到的记录\n停止读取"},
-        {command::kProbeClock, "探管时钟校准\n时钟校准"},
-        {command::kSyncClock, "同步器时间校准\n时间校准"},
-        {command::kTrajectory, "显示钻孔轨迹\n轨迹计算"},
-        {command::kShowAll, "显示全部数据\n全部数据"},
-        {command::kShowSampled, "显示采样数据\n采样数据"},
+// Status-bar prompt and tool tip of a command ("prompt\ntip"), translated where used.
+const QHash<int, const char*>& CommandStrings() {
+    static const QHash<int, const char*> strings = {
+        {command::kProbeTest, QT_TRANSLATE_NOOP("CMainFrame", "探管连接测试\n连接")},
+        {command::kProbeDownload, QT_TRANSLATE_NOOP("CMainFrame", "读取探管数据\n历史数据")},
+        {command::kProbeClear, QT_TRANSLATE_NOOP("CMainFrame", "清空探管数据\n清空探管数据")},
+        {command::kSyncTest, QT_TRANSLATE_NOOP("CMainFrame", "同步器连接测试\n连接测试")},
+        {command::kSyncDownload, QT_TRANSLATE_NOOP("CMainFrame", "读取同步器数据\n历史数据")},
+        {command::kSyncClear, QT_TRANSLATE_NOOP("CMainFrame", "清空同步器数据\n清空同步器数据")},
+        {command::kHoleParams, QT_TRANSLATE_NOOP("CMainFrame", "钻孔参数设置\n参数设置")},
+        {command::kConnect, QT_TRANSLATE_NOOP("CMainFrame", "连接串口")},
+        {command::kStopDownload, QT_TRANSLATE_NOOP("CMainFrame", "停止正在进行的读取，保留已收到的记录\n停止读取")},
+        {command::kProbeClock, QT_TRANSLATE_NOOP("CMainFrame", "探管时钟校准\n时钟校准")},
+        {command::kSyncClock, QT_TRANSLATE_NOOP("CMainFrame", "同步器时间校准\n时间校准")},
+        {command::kTrajectory, QT_TRANSLATE_NOOP("CMainFrame", "显示钻孔轨迹\n轨迹计算")},
+        {command::kShowAll, QT_TRANSLATE_NOOP("CMainFrame", "显示全部数据\n全部数据")},
+        {command::kShowSampled, QT_TRANSLATE_NOOP("CMainFrame", "显示采样数据\n采样数据")},
     };
     return strings;
 }
@@ -124,7 +125,7 @@ QAction* CMainFrame::AddCommand(QMenu* menu, int id, const QString& text, const 
         action->setData(id);
         if (!shortcut.isEmpty()) action->setShortcut(shortcut);
         if (auto strings = CommandStrings().find(id); strings != CommandStrings().end()) {
-            const QStringList parts = strings->split('\n');
+            const QStringList parts = tr(*strings).split('\n');
             action->setStatusTip(parts.value(0));
             action->setToolTip(parts.value(1, parts.value(0)));
         }
@@ -136,89 +137,105 @@ QAction* CMainFrame::AddCommand(QMenu* menu, int id, const QString& text, const 
 
 void CMainFrame::CreateMenus() {
     using namespace command;
-    QMenu* file = menuBar()->addMenu("文件(&F)");
+    QMenu* file = menuBar()->addMenu(tr("文件(&F)"));
     fileMenu_ = file;
-    Handle(AddCommand(file, kFileNew, "新建(&N)", QKeySequence("Ctrl+N")), &CMainFrame::OnFileNew);
-    Handle(AddCommand(file, kFileOpen, "打开(&O)...", QKeySequence("Ctrl+O")), &CMainFrame::OnFileOpen);
-    Handle(AddCommand(file, kOpenJson, "打开Json文件"), &CMainFrame::OnFileOpenJson);
-    Handle(AddCommand(file, kFileSave, "保存(&S)", QKeySequence("Ctrl+S")), &CMainFrame::OnFileSave);
-    Handle(AddCommand(file, kFileSaveAs, "另存为(&A)..."), &CMainFrame::OnFileSave);
+    Handle(AddCommand(file, kFileNew, tr("新建(&N)"), QKeySequence("Ctrl+N")), &CMainFrame::OnFileNew);
+    Handle(AddCommand(file, kFileOpen, tr("打开(&O)..."), QKeySequence("Ctrl+O")), &CMainFrame::OnFileOpen);
+    Handle(AddCommand(file, kOpenJson, tr("打开Json文件")), &CMainFrame::OnFileOpenJson);
+    Handle(AddCommand(file, kFileSave, tr("保存(&S)"), QKeySequence("Ctrl+S")), &CMainFrame::OnFileSave);
+    Handle(AddCommand(file, kFileSaveAs, tr("另存为(&A)...")), &CMainFrame::OnFileSave);
     file->addSeparator();
-    Handle(AddCommand(file, kArchive, "档案..."), [this] {
+    Handle(AddCommand(file, kArchive, tr("档案...")), [this] {
         archiveDialog().show();
         archiveDialog().raise();
         archiveDialog().Refresh();
     });
     file->addSeparator();
-    AddCommand(file, kFilePrint, "打印(&P)...", QKeySequence("Ctrl+P"));
-    AddCommand(file, kFilePrintPreview, "打印预览(&V)");
-    AddCommand(file, kFilePrintSetup, "打印设置(&R)...");
+    AddCommand(file, kFilePrint, tr("打印(&P)..."), QKeySequence("Ctrl+P"));
+    AddCommand(file, kFilePrintPreview, tr("打印预览(&V)"));
+    AddCommand(file, kFilePrintSetup, tr("打印设置(&R)..."));
     file->addSeparator();
-    AddCommand(file, kFileMruFirst, "最近的文件")->setEnabled(false);
+    AddCommand(file, kFileMruFirst, tr("最近的文件"))->setEnabled(false);
     recentSeparator_ = file->addSeparator();
-    Handle(AddCommand(file, kAppExit, "退出(&X)"), &QWidget::close);
+    Handle(AddCommand(file, kAppExit, tr("退出(&X)")), &QWidget::close);
     UpdateRecentFileMenu();
 
-    QMenu* port = menuBar()->addMenu("通信端口设置");
-    AddCommand(port, kChoosePort, "选择通信端口");
-    AddCommand(port, kConnect, "连接")->setCheckable(true);
+    QMenu* port = menuBar()->addMenu(tr("通信端口设置"));
+    AddCommand(port, kChoosePort, tr("选择通信端口"));
+    AddCommand(port, kConnect, tr("连接"))->setCheckable(true);
     connect(port, &QMenu::aboutToShow, this, &CMainFrame::UpdateConnectState);
 
-    QMenu* probe = menuBar()->addMenu("探管");
+    QMenu* probe = menuBar()->addMenu(tr("探管"));
     // The two clear commands read alike in the menus; their tool tips name the instrument.
     probe->setToolTipsVisible(true);
-    AddCommand(probe, kProbeTest, "连接测试");
-    AddCommand(probe, kProbeClock, "时钟校准");
-    AddCommand(probe, kProbeDownload, "读取历史数据");
-    AddCommand(probe, kProbeRealTime, "实时数据输出");
-    AddCommand(probe, kProbeClear, "清空探管数据");
+    AddCommand(probe, kProbeTest, tr("连接测试"));
+    AddCommand(probe, kProbeClock, tr("时钟校准"));
+    AddCommand(probe, kProbeDownload, tr("读取历史数据"));
+    AddCommand(probe, kProbeRealTime, tr("实时数据输出"));
+    AddCommand(probe, kProbeClear, tr("清空探管数据"));
 
-    QMenu* sync = menuBar()->addMenu("同步器");
+    QMenu* sync = menuBar()->addMenu(tr("同步器"));
     sync->setToolTipsVisible(true);
-    AddCommand(sync, kSyncTest, "连接测试");
-    AddCommand(sync, kSyncClock, "时钟校准");
-    AddCommand(sync, kSyncDownload, "读取历史数据");
-    AddCommand(sync, kSyncClear, "清空历史数据");
+    AddCommand(sync, kSyncTest, tr("连接测试"));
+    AddCommand(sync, kSyncClock, tr("时钟校准"));
+    AddCommand(sync, kSyncDownload, tr("读取历史数据"));
+    AddCommand(sync, kSyncClear, tr("清空历史数据"));
 
-    QMenu* processing = menuBar()->addMenu("数据处理");
-    Handle(AddCommand(processing, kHoleParams, "钻孔参数输入"), &CMainFrame::OnHoleParams);
-    AddCommand(processing, kTrajectory, "轨迹计算");
-    Handle(AddCommand(processing, kSurveyLabels, "测量信息..."), &CMainFrame::OnSurveyLabels);
-    Handle(AddCommand(processing, kAcceptanceSetup, "验收与抽采设置"), &CMainFrame::OnAcceptanceSetup);
-    Handle(AddCommand(processing, kAcceptanceSheet, "导出验收单..."), &CMainFrame::OnAcceptanceSheet);
-    Handle(AddCommand(processing, kGeologyTables, "导出地质建模表格(CSV)..."), &CMainFrame::OnGeologyTables);
-    Handle(AddCommand(processing, kResultsReport, "打印成果报告..."),
+    QMenu* processing = menuBar()->addMenu(tr("数据处理"));
+    Handle(AddCommand(processing, kHoleParams, tr("钻孔参数输入")), &CMainFrame::OnHoleParams);
+    AddCommand(processing, kTrajectory, tr("轨迹计算"));
+    Handle(AddCommand(processing, kSurveyLabels, tr("测量信息...")), &CMainFrame::OnSurveyLabels);
+    Handle(AddCommand(processing, kAcceptanceSetup, tr("验收与抽采设置")), &CMainFrame::OnAcceptanceSetup);
+    Handle(AddCommand(processing, kAcceptanceSheet, tr("导出验收单...")), &CMainFrame::OnAcceptanceSheet);
+    Handle(AddCommand(processing, kGeologyTables, tr("导出地质建模表格(CSV)...")), &CMainFrame::OnGeologyTables);
+    Handle(AddCommand(processing, kResultsReport, tr("打印成果报告...")),
            [this] { OnResultsReportPreview(document_, this); });
     processing->addSeparator();
-    Handle(AddCommand(processing, kQualitySettings, "质量检查设置..."), &CMainFrame::OnQualitySettings);
+    Handle(AddCommand(processing, kQualitySettings, tr("质量检查设置...")), &CMainFrame::OnQualitySettings);
 
-    QMenu* viewMenu = menuBar()->addMenu("视图(&V)");
-    QMenu* bars = viewMenu->addMenu("工具栏和停靠窗口(&T)");
+    QMenu* viewMenu = menuBar()->addMenu(tr("视图(&V)"));
+    QMenu* bars = viewMenu->addMenu(tr("工具栏和停靠窗口(&T)"));
     connect(bars, &QMenu::aboutToShow, this, [this, bars] {
         bars->clear();
         for (QToolBar* bar : findChildren<QToolBar*>()) bars->addAction(bar->toggleViewAction());
         for (QDockWidget* dock : findChildren<QDockWidget*>()) bars->addAction(dock->toggleViewAction());
     });
-    QAction* statusToggle = AddCommand(viewMenu, kViewStatusBar, "状态栏(&S)");
+    QAction* statusToggle = AddCommand(viewMenu, kViewStatusBar, tr("状态栏(&S)"));
     statusToggle->setCheckable(true);
     statusToggle->setChecked(true);
     Handle(statusToggle, [this](bool on) { statusBar()->setVisible(on); });
     auto* modes = new QActionGroup(this);
     for (int id : {kShowAll, kShowSampled}) {
-        QAction* a = AddCommand(viewMenu, id, id == kShowAll ? "显示全部数据" : "显示采样数据");
+        QAction* a = AddCommand(viewMenu, id, id == kShowAll ? tr("显示全部数据") : tr("显示采样数据"));
         a->setCheckable(true);
         modes->addAction(a);
     }
     actions_[kShowAll]->setChecked(true);
     Handle(actions_[kShowAll], &CMainFrame::OnShowAll);
     Handle(actions_[kShowSampled], &CMainFrame::OnShowSampled);
+    viewMenu->addSeparator();
+    QMenu* languageMenu = viewMenu->addMenu(tr("语言(&L)"));
+    auto* languages = new QActionGroup(this);
+    const std::optional<sondara::Language> savedLanguage = sondara::SavedLanguage(*Settings());
+    const std::tuple<int, QString, std::optional<sondara::Language>> languageChoices[] = {
+        {kLanguageSystem, tr("跟随系统"), std::nullopt},
+        {kLanguageChinese, tr("中文"), sondara::Language::Chinese},
+        {kLanguageEnglish, "English", sondara::Language::English},
+    };
+    for (const auto& [id, text, choice] : languageChoices) {
+        QAction* a = AddCommand(languageMenu, id, text);
+        a->setCheckable(true);
+        a->setChecked(savedLanguage == choice);
+        languages->addAction(a);
+        Handle(a, [this, choice = choice] { OnLanguage(choice); });
+    }
 
-    QMenu* help = menuBar()->addMenu("帮助(&H)");
-    Handle(AddCommand(help, kHelpManual, "使用说明(&M)", QKeySequence(Qt::Key_F1)), [this] {
+    QMenu* help = menuBar()->addMenu(tr("帮助(&H)"));
+    Handle(AddCommand(help, kHelpManual, tr("使用说明(&M)"), QKeySequence(Qt::Key_F1)), [this] {
         ManualDialog manual(this);
         manual.exec();
     });
-    Handle(AddCommand(help, kAppAbout, "关于 Sondara(&A)..."), &CMainFrame::OnAbout);
+    Handle(AddCommand(help, kAppAbout, tr("关于 Sondara(&A)...")), &CMainFrame::OnAbout);
 
     // Edit commands reached only by their keys; nothing handles cut, copy and paste.
     for (auto [id, keys] : {std::pair{kEditCopy, "Ctrl+C"}, {kEditCut, "Ctrl+X"}, {kEditPaste, "Ctrl+V"}}) {
@@ -229,8 +246,8 @@ void CMainFrame::CreateMenus() {
     // Undo and redo of every edit of the survey, enabled while there is a step and no
     // download writes into the store.
     QUndoStack& undo = document_.undoStack();
-    QAction* undoAction = AddCommand(nullptr, kEditUndo, "撤销", QKeySequence("Ctrl+Z"));
-    QAction* redoAction = AddCommand(nullptr, kEditRedo, "重做", QKeySequence("Ctrl+Y"));
+    QAction* undoAction = AddCommand(nullptr, kEditUndo, tr("撤销"), QKeySequence("Ctrl+Z"));
+    QAction* redoAction = AddCommand(nullptr, kEditRedo, tr("重做"), QKeySequence("Ctrl+Y"));
     Handle(undoAction, [this] {
         if (!session().DownloadPending()) document_.undoStack().undo();
     });
@@ -248,7 +265,7 @@ void CMainFrame::CreateMenus() {
 
 void CMainFrame::CreateResultsDock() {
     results_ = new HoleResultsPanel(document_, this);
-    auto* dock = new QDockWidget("钻孔成果", this);
+    auto* dock = new QDockWidget(tr("钻孔成果"), this);
     dock->setObjectName("钻孔成果");
     dock->setWidget(results_);
     addDockWidget(Qt::BottomDockWidgetArea, dock);
@@ -260,7 +277,7 @@ void CMainFrame::CreateResultsDock() {
 
 void CMainFrame::CreateToolBar() {
     using namespace command;
-    QToolBar* bar = addToolBar("标准");
+    QToolBar* bar = addToolBar(tr("标准"));
     bar->setObjectName("标准");
     bar->setIconSize(QSize(32, 32));
     const std::pair<int, const char*> buttons[] = {
@@ -297,10 +314,10 @@ void CMainFrame::CreateToolBar() {
 // "查找钻孔": a hole found by any part of its name, its first row chosen in the table
 // (and so in the results panel). A mine site has dozens of holes.
 void CMainFrame::CreateFindBar() {
-    QToolBar* bar = addToolBar("查找");
+    QToolBar* bar = addToolBar(tr("查找"));
     bar->setObjectName("查找");
     findBox_ = new QLineEdit(bar);
-    findBox_->setPlaceholderText("查找钻孔");
+    findBox_->setPlaceholderText(tr("查找钻孔"));
     findBox_->setClearButtonEnabled(true);
     findBox_->setMaximumWidth(220);
     auto* names = new QStringListModel(findBox_);
@@ -343,10 +360,10 @@ bool CMainFrame::FindHole(const QString& text) {
         view_->selectRow(row);
         view_->scrollTo(model.index(row, 0), QAbstractItemView::PositionAtTop);
         statusBar()->showMessage(
-            QString("已找到钻孔 %1").arg(CWellShowSelectDlg::DisplayName(holes[std::size_t(hole)], hole)), 5000);
+            tr("已找到钻孔 %1").arg(CWellShowSelectDlg::DisplayName(holes[std::size_t(hole)], hole)), 5000);
         return true;
     }
-    statusBar()->showMessage(QString("没有名称含“%1”的钻孔").arg(wanted), 5000);
+    statusBar()->showMessage(tr("没有名称含“%1”的钻孔").arg(wanted), 5000);
     return false;
 }
 
@@ -354,10 +371,10 @@ void CMainFrame::CreateStatusBar() {
     QStatusBar* bar = statusBar();
     // The idle text comes back whenever a menu prompt has gone.
     connect(bar, &QStatusBar::messageChanged, bar, [bar](const QString& text) {
-        if (text.isEmpty()) bar->showMessage("就绪");
+        if (text.isEmpty()) bar->showMessage(tr("就绪"));
     });
-    bar->showMessage("就绪");
-    statusPane_ = new QLabel("程序准备就绪");
+    bar->showMessage(tr("就绪"));
+    statusPane_ = new QLabel(tr("程序准备就绪"));
     progress_ = new QProgressBar;
     progress_->setObjectName("进度条");
     progress_->setRange(0, 100);
@@ -370,7 +387,7 @@ void CMainFrame::CreateStatusBar() {
     portPane_->setObjectName("串口");
     // Beside the progress bar, where a long download is watched: stopping it.
     auto* stop = new QToolButton;
-    stop->setDefaultAction(AddCommand(nullptr, command::kStopDownload, "停止读取"));
+    stop->setDefaultAction(AddCommand(nullptr, command::kStopDownload, tr("停止读取")));
     stop->setAutoRaise(true);
     bar->addPermanentWidget(portPane_);
     bar->addPermanentWidget(statusPane_);
@@ -485,7 +502,7 @@ void CMainFrame::UpdateTitle() {
     if (path.isEmpty() && !document_.isModified()) {
         setWindowTitle("Sondara");
     } else {
-        const QString name = path.isEmpty() ? QString("未命名") : QFileInfo(path).fileName();
+        const QString name = path.isEmpty() ? tr("未命名") : QFileInfo(path).fileName();
         setWindowTitle(name + "[*] — Sondara");
     }
     setWindowModified(document_.isModified());
@@ -501,6 +518,13 @@ void CMainFrame::OnQualitySettings() {
     if (dialog.exec() != QDialog::Accepted) return;
     QualitySettingsDialog::Store(*Settings(), dialog.options());
     quality_->SetOptions(dialog.options());
+}
+
+void CMainFrame::OnLanguage(std::optional<sondara::Language> language) {
+    sondara::SaveLanguage(*Settings(), language);
+    // The window's texts are made once; a new language needs a new start.
+    sondara::ShowMessage(tr("语言的选择在下次启动程序时生效。").toStdString(), tr("提示").toStdString(),
+                         sondara::MessageIcon::Information);
 }
 
 void CMainFrame::OnAcceptanceSetup() {
@@ -529,11 +553,11 @@ void CMainFrame::OnSurveyLabels() {
 void CMainFrame::OnAcceptanceSheet() {
     FileDialogRequest request;
     request.kind = FileDialogKind::SaveFile;
-    request.filter = "PDF (*.pdf);;Excel 工作簿 (*.xlsx)";
+    request.filter = tr("PDF (*.pdf);;Excel 工作簿 (*.xlsx)");
     request.defaultSuffix = "pdf";
     request.suffixFollowsFilter = true;
-    request.selectedPath = "验收单.pdf";
-    request.title = "导出验收单";
+    request.selectedPath = tr("验收单.pdf");
+    request.title = tr("导出验收单");
     const QStringList chosen = AskForFiles(request);
     if (chosen.isEmpty()) return;
     const sondara::SurveyStore& store = document_.store();
@@ -544,11 +568,11 @@ void CMainFrame::OnAcceptanceSheet() {
                                                       store.m_settings.labels, coverage ? &*coverage : nullptr);
     const QString path = chosen.front();
     const bool written = path.endsWith(".xlsx", Qt::CaseInsensitive)
-                             ? sondara::WriteTableWorkbook(path.toStdString(), "验收单", table)
+                             ? sondara::WriteTableWorkbook(path.toStdString(), tr("验收单").toStdString(), table)
                              : WriteAcceptancePdf(path, table);
     if (!written) {
-        sondara::ShowMessage("无法写入验收单：" + path.toStdString(), "提示", sondara::MessageIcon::Warning,
-                             sondara::MessageButtons::Ok);
+        sondara::ShowMessage((tr("无法写入验收单：") + path).toStdString(), tr("提示").toStdString(),
+                             sondara::MessageIcon::Warning, sondara::MessageButtons::Ok);
     }
 }
 
@@ -557,16 +581,16 @@ void CMainFrame::OnAcceptanceSheet() {
 void CMainFrame::OnGeologyTables() {
     FileDialogRequest request;
     request.kind = FileDialogKind::SaveFile;
-    request.filter = "地质建模表格 (*.csv)";
+    request.filter = tr("地质建模表格 (*.csv)");
     request.defaultSuffix = "csv";
     request.selectedPath = QString::fromUtf8(sondara::kCollarTable);
-    request.title = "导出地质建模表格（collar.csv、survey.csv、lithology.csv）";
+    request.title = tr("导出地质建模表格（collar.csv、survey.csv、lithology.csv）");
     const QStringList chosen = AskForFiles(request);
     if (chosen.isEmpty()) return;
     const QString folder = QFileInfo(chosen.front()).absolutePath();
     if (!sondara::WriteGeologyTables(document_.store(), folder.toStdString())) {
-        sondara::ShowMessage("无法写入地质建模表格：" + folder.toStdString(), "提示", sondara::MessageIcon::Warning,
-                             sondara::MessageButtons::Ok);
+        sondara::ShowMessage((tr("无法写入地质建模表格：") + folder).toStdString(), tr("提示").toStdString(),
+                             sondara::MessageIcon::Warning, sondara::MessageButtons::Ok);
     }
 }
 
@@ -577,8 +601,8 @@ void CMainFrame::OnAbout() {
 
 bool CMainFrame::MayDiscardSurvey() {
     if (!document_.isModified()) return true;
-    const auto answer = sondara::ShowMessage("当前数据尚未保存，是否保存？", "提示", sondara::MessageIcon::Question,
-                                             sondara::MessageButtons::YesNoCancel);
+    const auto answer = sondara::ShowMessage(tr("当前数据尚未保存，是否保存？").toStdString(), tr("提示").toStdString(),
+                                             sondara::MessageIcon::Question, sondara::MessageButtons::YesNoCancel);
     if (answer == sondara::MessageAnswer::No) return true;
     if (answer == sondara::MessageAnswer::Yes) return OnFileSave();
     return false;

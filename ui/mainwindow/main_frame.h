@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "device/instrument_line.h"
+#include "ui/common/language.h"
 #include "ui/mainwindow/device_presenter.h"
 #include "ui/mainwindow/frame_device_view.h"
 #include "ui/mainwindow/recent_files.h"
@@ -104,6 +105,8 @@ public slots:
     void OnFileOpenJson();
     // "质量检查设置": the tolerances, kept between runs; the checks run again with them.
     void OnQualitySettings();
+    // "视图 → 语言": keeps the choice (nullopt: follow the system) for the next start.
+    void OnLanguage(std::optional<sondara::Language> language);
     // Chooses the first row of the hole whose name is `text` or, failing that, holds it
     // (any letter case); says in the status bar what it found. Returns whether a hole was.
     bool FindHole(const QString& text);

@@ -23,7 +23,7 @@ namespace {
 
 // What a device is, as the system names it ("FT232R USB UART", a pseudo-terminal).
 QString DescriptionOf(const QString& device) {
-    if (device.startsWith("/dev/pts/")) return "伪终端";
+    if (device.startsWith("/dev/pts/")) return CMainFrame::tr("伪终端");
     const QSerialPortInfo info(device);
     QStringList parts;
     for (const QString& p : {info.description(), info.manufacturer()}) {
@@ -125,7 +125,7 @@ void CMainFrame::PortScan() {
     // What the scan found goes to the status bar: a box at every start would stop the
     // user before anything was asked of an instrument.
     UpdateConnectState();
-    if (!opened) portPane_->setText("未找到有效串口");
+    if (!opened) portPane_->setText(tr("未找到有效串口"));
 }
 
 void CMainFrame::OnConnectToggle() {
@@ -141,11 +141,11 @@ void CMainFrame::OnConnectToggle() {
 void CMainFrame::UpdateConnectState() {
     QAction* toggle = actions_.value(command::kConnect);
     const bool open = link().GetPortNumber() != 0;
-    toggle->setText(open ? "断开连接" : "连接");
+    toggle->setText(open ? tr("断开连接") : tr("连接"));
     toggle->setChecked(open);
     const QString device = QString::fromStdString(link().DevicePath());
-    toggle->setToolTip(open ? "断开连接 " + device : "连接串口");
-    portPane_->setText(open ? QString("串口%1已打开").arg(link().GetPortNumber()) : QString("串口未打开"));
+    toggle->setToolTip(open ? tr("断开连接 %1").arg(device) : tr("连接串口"));
+    portPane_->setText(open ? tr("串口%1已打开").arg(link().GetPortNumber()) : tr("串口未打开"));
     portPane_->setToolTip(device);
 }
 
@@ -158,7 +158,7 @@ void CMainFrame::OnChoosePort() {
         [this](const QString& path) { return link().OpenDevice(path.toStdString()); },
         [this](int n) {
             const auto m = sondara::MapComPort(n, sondara::PortFolder(), options_.systemPortTable);
-            return m.device.empty() ? QString("（无设备）") : QString::fromStdString(m.device);
+            return m.device.empty() ? tr("（无设备）") : QString::fromStdString(m.device);
         },
         [this] { return QString::fromStdString(sondara::OpenFailureText(link().lastFailure())); },
         [this] { return PortChoices(options_.systemPortTable); },
@@ -192,9 +192,9 @@ bool CMainFrame::MayStartDownload(bool recordsPresent) {
     const bool surveyOfItsOwn =
         !store.m_holes.empty() || !store.m_holeParams.empty() || !document_.filePath().isEmpty();
     if (!surveyOfItsOwn) return MayReplaceDownload(recordsPresent);
-    const auto answer =
-        sondara::ShowMessage("已打开一个测量。\n“是”为这次读取新建测量，“否”把读取的数据加入当前测量。", "提示",
-                             sondara::MessageIcon::Question, sondara::MessageButtons::YesNoCancel);
+    const auto answer = sondara::ShowMessage(
+        tr("已打开一个测量。\n“是”为这次读取新建测量，“否”把读取的数据加入当前测量。").toStdString(),
+        tr("提示").toStdString(), sondara::MessageIcon::Question, sondara::MessageButtons::YesNoCancel);
     if (answer == sondara::MessageAnswer::Yes) return OnFileNew();
     if (answer == sondara::MessageAnswer::No) return MayReplaceDownload(recordsPresent);
     return false;
@@ -211,9 +211,13 @@ DownloadChoice AskHowToDownload(const sondara::HistoryDownload<Record>& download
     if (!download.canFill()) return DownloadChoice::Full;
     std::vector<std::uint32_t> first;
     const std::uint32_t missing = download.ledger().Missing(0, first);
-    const std::string text = "上次读取的" + sondara::InstrumentName(instrument) + "数据缺少" + std::to_string(missing) +
-                             "条记录。\n“是”只补读缺少的记录，“否”重新读取全部记录。";
-    switch (sondara::ShowMessage(text, "提示", sondara::MessageIcon::Question, sondara::MessageButtons::YesNoCancel)) {
+    const std::string text =
+        CMainFrame::tr("上次读取的%1数据缺少%2条记录。\n“是”只补读缺少的记录，“否”重新读取全部记录。")
+            .arg(QString::fromStdString(sondara::InstrumentName(instrument)))
+            .arg(missing)
+            .toStdString();
+    switch (sondara::ShowMessage(text, CMainFrame::tr("提示").toStdString(), sondara::MessageIcon::Question,
+                                 sondara::MessageButtons::YesNoCancel)) {
         case sondara::MessageAnswer::Yes:
             return DownloadChoice::Fill;
         case sondara::MessageAnswer::No:

@@ -20,7 +20,8 @@ namespace {
 constexpr int kTipLines = 25;
 
 QString RodKeyOfferText(const sondara::RodKeyFinding& f) {
-    return f.fault == sondara::RodKeyFault::Missed ? "补记漏记的钻杆" : "删除多记的钻杆";
+    return f.fault == sondara::RodKeyFault::Missed ? QualityStatus::tr("补记漏记的钻杆")
+                                                   : QualityStatus::tr("删除多记的钻杆");
 }
 
 }  // namespace
@@ -76,8 +77,8 @@ void QualityStatus::Refresh() {
     undo_->setVisible(LastStepIsOurs());
     if (undo_->isVisible()) {
         const QUndoStack& stack = document_.undoStack();
-        undo_->setText("撤销");
-        undo_->setToolTip("撤销" + stack.undoText());
+        undo_->setText(tr("撤销"));
+        undo_->setToolTip(tr("撤销%1").arg(stack.undoText()));
     }
     // Until there are holes (both downloads in, or a survey loaded) there is nothing to judge.
     if (store.m_holes.empty()) {
@@ -103,16 +104,14 @@ void QualityStatus::Refresh() {
 
     if (report_.ClockOffsetWorthApplying(options_)) {
         const double seconds = std::round(report_.clock.offsetSeconds);
-        offer_->setText(QString("应用时钟偏差（%1%2 秒）").arg(seconds > 0 ? "+" : "").arg(seconds));
-        offer_->setToolTip("把同步器记录的时间移到探管时钟上，重新配对各孔（可撤销）");
+        offer_->setText(tr("应用时钟偏差（%1%2 秒）").arg(seconds > 0 ? "+" : "").arg(seconds));
+        offer_->setToolTip(tr("把同步器记录的时间移到探管时钟上，重新配对各孔（可撤销）"));
         offer_->show();
     } else if (!report_.rodKeys.empty()) {
         const sondara::RodKeyFinding& f = report_.rodKeys.front();
-        offer_->setText(RodKeyOfferText(f) + QString("（共 %1 处）").arg(report_.rodKeys.size()));
-        const auto it = std::find_if(lines.begin(), lines.end(),
-                                     [](const std::string& l) { return l.find("钻杆：") != std::string::npos; });
-        offer_->setToolTip((it != lines.end() ? QString::fromStdString(*it) + "\n" : QString()) +
-                           "修正后各孔重新配对，深度随之更新（可撤销）");
+        offer_->setText(RodKeyOfferText(f) + tr("（共 %1 处）").arg(report_.rodKeys.size()));
+        offer_->setToolTip(QString::fromStdString(sondara::RodKeyFindingText(store, f)) + "\n" +
+                           tr("修正后各孔重新配对，深度随之更新（可撤销）"));
         offer_->show();
     } else {
         offer_->hide();
@@ -124,7 +123,7 @@ void QualityStatus::OnOffer() {
     QUndoStack& stack = document_.undoStack();
     if (report_.ClockOffsetWorthApplying(options_)) {
         const double seconds = std::round(report_.clock.offsetSeconds);
-        stack.push(survey_commands::CorrectSync(document_, QString("应用时钟偏差 %1 秒").arg(seconds),
+        stack.push(survey_commands::CorrectSync(document_, tr("应用时钟偏差 %1 秒").arg(seconds),
                                                 [seconds](sondara::SurveyStore& store) {
                                                     sondara::ApplyClockOffset(store, seconds);
                                                     return true;

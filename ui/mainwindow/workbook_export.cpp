@@ -1,5 +1,6 @@
 #include "ui/mainwindow/workbook_export.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QThread>
@@ -12,6 +13,10 @@
 #include "io/excel_export.h"
 
 namespace {
+
+struct WorkbookExport {
+    Q_DECLARE_TR_FUNCTIONS(WorkbookExport)
+};
 
 // What the worker and the window share; it lives until both are done with it.
 struct ExportState {
@@ -31,11 +36,11 @@ void ShowProgress(QProgressDialog& dialog, const ExportState& state) {
     dialog.setMaximum(DialogSteps(total));
     dialog.setValue(DialogSteps(done));
     if (state.stop)
-        dialog.setLabelText("正在取消……");
+        dialog.setLabelText(WorkbookExport::tr("正在取消……"));
     else if (done < total)
-        dialog.setLabelText(QString("正在导出Excel工作簿：已写入 %1 / %2 个测点").arg(done).arg(total));
+        dialog.setLabelText(WorkbookExport::tr("正在导出Excel工作簿：已写入 %1 / %2 个测点").arg(done).arg(total));
     else
-        dialog.setLabelText(QString("已写入全部 %1 个测点，正在压缩保存工作簿……").arg(total));
+        dialog.setLabelText(WorkbookExport::tr("已写入全部 %1 个测点，正在压缩保存工作簿……").arg(total));
 }
 
 }  // namespace
@@ -48,9 +53,9 @@ sondara::FileResult ExportWorkbookInBackground(QWidget* parent, const sondara::S
 
     QProgressDialog dialog(parent);
     dialog.setObjectName(kWorkbookExportDialogName);
-    dialog.setWindowTitle("导出Excel");
-    dialog.setLabelText("正在导出Excel工作簿……");
-    dialog.setCancelButtonText("取消");
+    dialog.setWindowTitle(WorkbookExport::tr("导出Excel"));
+    dialog.setLabelText(WorkbookExport::tr("正在导出Excel工作簿……"));
+    dialog.setCancelButtonText(WorkbookExport::tr("取消"));
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);

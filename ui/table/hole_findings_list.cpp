@@ -19,10 +19,10 @@ struct StationKind {
     const char* text;
 };
 constexpr StationKind kStationKinds[] = {
-    {sondara::kFlagGravity, "总重力超限 %1 个测点"},
-    {sondara::kFlagField, "总磁场异常 %1 个测点"},
-    {sondara::kFlagDip, "磁倾角异常 %1 个测点"},
-    {sondara::kFlagDogleg, "狗腿度超限 %1 个测点"},
+    {sondara::kFlagGravity, QT_TRANSLATE_NOOP("HoleFindingsList", "总重力超限 %1 个测点")},
+    {sondara::kFlagField, QT_TRANSLATE_NOOP("HoleFindingsList", "总磁场异常 %1 个测点")},
+    {sondara::kFlagDip, QT_TRANSLATE_NOOP("HoleFindingsList", "磁倾角异常 %1 个测点")},
+    {sondara::kFlagDogleg, QT_TRANSLATE_NOOP("HoleFindingsList", "狗腿度超限 %1 个测点")},
 };
 
 const sondara::HoleQuality* HoleOf(const sondara::QualityReport& report, int hole) {
@@ -76,14 +76,14 @@ void HoleFindingsList::Show(const sondara::QualityReport& report, const sondara:
         if (f.hole != hole) continue;
         (f.fault == sondara::RodKeyFault::Missed ? missed : extra) += 1;
     }
-    if (missed) addKind(kMissedRods, QString("漏记钻杆 %1 处").arg(missed), true);
-    if (extra) addKind(kExtraRods, QString("多记钻杆 %1 处").arg(extra), true);
+    if (missed) addKind(kMissedRods, tr("漏记钻杆 %1 处").arg(missed), true);
+    if (extra) addKind(kExtraRods, tr("多记钻杆 %1 处").arg(extra), true);
     const sondara::HoleQuality* h = HoleOf(report, hole);
     if (h == nullptr) return;
     for (const StationKind& k : kStationKinds) {
         int count = 0;
         for (const sondara::StationQuality& s : h->stations) count += (s.flags & k.flag) != 0;
-        if (count) addKind(int(k.flag), QString(k.text).arg(count), true);
+        if (count) addKind(int(k.flag), tr(k.text).arg(count), true);
     }
     if (h->method) addKind(kMethod, QString::fromStdString(sondara::MethodComparisonText(*h, store)), false);
     FitHeight();
@@ -110,7 +110,7 @@ void HoleFindingsList::Fill(QTreeWidgetItem* kind) {
         for (const sondara::StationQuality& s : h->stations)
             if (s.flags & unsigned(which)) add(sondara::StationFindingText(*store_, *h, s, options_));
     }
-    if (rest) new QTreeWidgetItem(kind, {QString("……另有 %1 项").arg(rest)});
+    if (rest) new QTreeWidgetItem(kind, {tr("……另有 %1 项").arg(rest)});
 }
 
 QString HoleFindingsList::Text() const {

@@ -125,7 +125,7 @@ QVariant HoleResultsModel::data(const QModelIndex& index, int role) const {
 
 QVariant HoleResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumnCount) return {};
-    if (section == 0) return "序号";
+    if (section == 0) return tr("序号");
     return QString::fromUtf8(sondara::ColumnOf(kQuantities[std::size_t(section - 1)]).title);
 }
 
@@ -149,8 +149,8 @@ HoleResultsPanel::HoleResultsPanel(SurveyDocument& document, QWidget* parent)
     auto* top = new QHBoxLayout;
     params_ = new QLabel(this);
     params_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* copy = new QPushButton("复制", this);
-    copy->setToolTip("以制表符分隔的文本复制本孔成果，可粘贴到表格软件");
+    auto* copy = new QPushButton(tr("复制"), this);
+    copy->setToolTip(tr("以制表符分隔的文本复制本孔成果，可粘贴到表格软件"));
     top->addWidget(params_, 1);
     top->addWidget(copy);
     layout->addLayout(top);
@@ -247,15 +247,17 @@ namespace {
 
 QString CollarText(const sondara::HoleSurvey& h) {
     const auto fixed = [](double v) { return QString::fromStdString(sondara::FixedText(v, 3)); };
-    return QString("孔口 E0：%1  N0：%2  D0：%3").arg(fixed(h.e0), fixed(h.n0), fixed(h.d0));
+    return HoleResultsPanel::tr("孔口 E0：%1  N0：%2  D0：%3").arg(fixed(h.e0), fixed(h.n0), fixed(h.d0));
 }
 
 // The frame the coordinates are in: the system, the collar's convergence, the method.
 QString SystemText(const sondara::SurveySettings& settings, const sondara::HoleSurvey& h) {
     const sondara::CoordinateSystem& system = settings.coordinateSystem;
-    const QString method = settings.method == sondara::TrajectoryMethod::MinimumCurvature ? "最小曲率法" : "均角法";
-    if (system.IsLocalGrid()) return QString("坐标系：独立坐标系（无收敛角）    计算方法：%1").arg(method);
-    return QString("坐标系：EPSG:%1    收敛角：%2°    计算方法：%3")
+    const QString method = settings.method == sondara::TrajectoryMethod::MinimumCurvature
+                               ? HoleResultsPanel::tr("最小曲率法")
+                               : HoleResultsPanel::tr("均角法");
+    if (system.IsLocalGrid()) return HoleResultsPanel::tr("坐标系：独立坐标系（无收敛角）    计算方法：%1").arg(method);
+    return HoleResultsPanel::tr("坐标系：EPSG:%1    收敛角：%2°    计算方法：%3")
         .arg(system.epsg)
         .arg(QString::number(h.convergence, 'f', 4), method);
 }
@@ -271,11 +273,11 @@ void HoleResultsPanel::ShowHole(int hole) {
         return;
     }
     const sondara::HoleSurvey& h = document_.store().m_holes[std::size_t(model_.hole())];
-    QStringList parts{QString("孔号 %1").arg(model_.hole())};
+    QStringList parts{tr("孔号 %1").arg(model_.hole())};
     const auto& titles = sondara::ParamsColumnTitles();
     const auto texts = sondara::ParamsRowTexts(h);
     for (std::size_t i = 0; i < titles.size() && i < texts.size(); ++i)
-        parts << QString::fromStdString(titles[i]) + "：" + QString::fromStdString(texts[i]);
+        parts << QString::fromStdString(titles[i]) + tr("：") + QString::fromStdString(texts[i]);
     parts << CollarText(h) << SystemText(document_.store().m_settings, h);
     params_->setText(parts.join("    "));
     std::string why = h.error;

@@ -51,13 +51,13 @@ QString HeaderText(int column) {
         case SurveyTableModel::kCheckColumn:
             return {};
         case SurveyTableModel::kHoleColumn:
-            return "孔号";
+            return SurveyTableModel::tr("孔号");
         case SurveyTableModel::kRowColumn:
-            return "序号";
+            return SurveyTableModel::tr("序号");
         case SurveyTableModel::kRemarkColumn:
-            return "备注";
+            return SurveyTableModel::tr("备注");
         case SurveyTableModel::kMarkColumn:
-            return "地层";
+            return SurveyTableModel::tr("地层");
         default:
             return QString::fromUtf8(sondara::ColumnOf(*QuantityOf(column)).title);
     }
@@ -66,8 +66,8 @@ QString HeaderText(int column) {
 std::uint64_t CellKey(int row, int column) { return (std::uint64_t(unsigned(row)) << 8) | unsigned(column); }
 
 QString MarkText(std::int32_t mark) {
-    if (mark == sondara::kMarkCoal) return "遇煤";
-    if (mark == sondara::kMarkRock) return "遇岩";
+    if (mark == sondara::kMarkCoal) return SurveyTableModel::tr("遇煤");
+    if (mark == sondara::kMarkRock) return SurveyTableModel::tr("遇岩");
     return "--";
 }
 
@@ -77,7 +77,8 @@ QString MarkText(std::int32_t mark) {
 QString ValueText(const ProbeRecord& r, int column) {
     if (const std::optional<StationQuantity> q = QuantityOf(column))
         return QString::fromStdString(sondara::StationText(*q, r, sondara::HoleReference{}));
-    if (column == SurveyTableModel::kRemarkColumn) return (r.flag & sondara::kSampled) ? "采样数据" : "--";
+    if (column == SurveyTableModel::kRemarkColumn)
+        return (r.flag & sondara::kSampled) ? SurveyTableModel::tr("采样数据") : "--";
     if (column == SurveyTableModel::kMarkColumn) return MarkText(r.mark);
     return {};
 }
@@ -251,7 +252,7 @@ Qt::ItemFlags SurveyTableModel::flags(const QModelIndex& index) const {
 bool SurveyTableModel::CommitEdit(int row, int column, const QString& text) {
     if (column == kMarkColumn) return CommitMark(row, text);
     if (!ui_text::OnlyNumberCharacters(text, false)) {
-        sondara::ShowMessage("输入数据不合法", "错误", sondara::MessageIcon::Error);
+        sondara::ShowMessage(tr("输入数据不合法").toStdString(), tr("错误").toStdString(), sondara::MessageIcon::Error);
         return false;
     }
     const HoleRecordRef ref = HoleRecordOfRow(row);
@@ -263,15 +264,21 @@ bool SurveyTableModel::CommitEdit(int row, int column, const QString& text) {
 }
 
 // A stratum mark typed as shown ("遇煤", "遇岩"), short ("煤", "岩") or as the import has it
-// (1, 2); empty, "无" or 0 clears it.
+// (1, 2); empty, "无" or 0 clears it. The Chinese words are understood in every language.
 bool SurveyTableModel::CommitMark(int row, const QString& text) {
     const QString t = text.trimmed();
     std::int32_t mark = -1;
-    if (t.isEmpty() || t == "无" || t == "0") mark = sondara::kMarkNone;
-    if (t == "遇煤" || t == "煤" || t == "1") mark = sondara::kMarkCoal;
-    if (t == "遇岩" || t == "岩" || t == "2") mark = sondara::kMarkRock;
+    if (t.isEmpty() || t == "无" || t == "0" || t.compare(tr("无"), Qt::CaseInsensitive) == 0)
+        mark = sondara::kMarkNone;
+    if (t == "遇煤" || t == "煤" || t == "1" || t.compare(tr("遇煤"), Qt::CaseInsensitive) == 0 ||
+        t.compare(tr("煤"), Qt::CaseInsensitive) == 0)
+        mark = sondara::kMarkCoal;
+    if (t == "遇岩" || t == "岩" || t == "2" || t.compare(tr("遇岩"), Qt::CaseInsensitive) == 0 ||
+        t.compare(tr("岩"), Qt::CaseInsensitive) == 0)
+        mark = sondara::kMarkRock;
     if (mark < 0) {
-        sondara::ShowMessage("标记只能为遇煤、遇岩或空", "错误", sondara::MessageIcon::Error);
+        sondara::ShowMessage(tr("标记只能为遇煤、遇岩或空").toStdString(), tr("错误").toStdString(),
+                             sondara::MessageIcon::Error);
         return false;
     }
     const HoleRecordRef ref = HoleRecordOfRow(row);

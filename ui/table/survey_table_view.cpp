@@ -157,12 +157,12 @@ void CTiltoraView::ScrollToBottomSoon() {
 // Below them: undo and redo of the hand changes, and the way back from a hand-set depth.
 void CTiltoraView::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    for (const char* text : {"剪切(&T)\tCtrl+X", "复制(&C)\tCtrl+C", "粘贴(&P)\tCtrl+V"})
+    for (const QString& text : {tr("剪切(&T)\tCtrl+X"), tr("复制(&C)\tCtrl+C"), tr("粘贴(&P)\tCtrl+V")})
         menu.addAction(text)->setEnabled(false);
     menu.addSeparator();
     QUndoStack& undo = document_.undoStack();
-    QAction* undoAction = menu.addAction("撤销(&U)\tCtrl+Z", &undo, &QUndoStack::undo);
-    QAction* redoAction = menu.addAction("重做(&R)\tCtrl+Y", &undo, &QUndoStack::redo);
+    QAction* undoAction = menu.addAction(tr("撤销(&U)\tCtrl+Z"), &undo, &QUndoStack::undo);
+    QAction* redoAction = menu.addAction(tr("重做(&R)\tCtrl+Y"), &undo, &QUndoStack::redo);
     undoAction->setEnabled(undo.canUndo());
     redoAction->setEnabled(undo.canRedo());
     // The step each takes, by name ("撤销 修改钻孔参数").
@@ -172,6 +172,6 @@ void CTiltoraView::contextMenuEvent(QContextMenuEvent* event) {
     const auto ref = model_.HoleRecordOfRow(row);
     const bool handSet =
         ref.hole >= 0 && (document_.store().m_holes[ref.hole].records[ref.record].flag & sondara::kHandDepth);
-    menu.addAction("恢复计算孔深", this, [this, row] { ClearHandDepth(row); })->setEnabled(handSet);
+    menu.addAction(tr("恢复计算孔深"), this, [this, row] { ClearHandDepth(row); })->setEnabled(handSet);
     menu.exec(event->globalPos());
 }

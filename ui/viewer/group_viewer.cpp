@@ -7,9 +7,18 @@
 #include <QThread>
 #include <csignal>
 
+#include "ui/common/language.h"
 #include "ui/common/messages.h"
 #include "ui/viewer/viewer_presence.h"
 #include "ui/viewer/viewer_wait_dialog.h"
+
+namespace {
+
+struct GroupViewerTexts {
+    Q_DECLARE_TR_FUNCTIONS(GroupViewerTexts)
+};
+
+}  // namespace
 
 QString ViewerProgramFor(const QString& cpuArchitecture) {
     const bool is64Bit = cpuArchitecture.endsWith("64") || cpuArchitecture == "s390x" || cpuArchitecture == "sparcv9";
@@ -17,15 +26,17 @@ QString ViewerProgramFor(const QString& cpuArchitecture) {
 }
 
 QString ViewerWaitingText(const QString& program) {
-    return program == "gpv" ? "正在绘制群组图，请稍等......" : "正在绘制群组图（32位），请稍等......";
+    return program == "gpv" ? GroupViewerTexts::tr("正在绘制群组图，请稍等......")
+                            : GroupViewerTexts::tr("正在绘制群组图（32位），请稍等......");
 }
 
 void StartGroupViewer(ViewerHost& host, const QString& cpuArchitecture) {
     host.closeRunningViewer();
     const QString program = ViewerProgramFor(cpuArchitecture);
-    if (!host.start(program, {kViewerArgument})) {
-        sondara::ShowMessage(("未能启动群组图程序" + program + "，只能单孔绘图").toStdString(), "警告",
-                             sondara::MessageIcon::Warning);
+    // The viewer speaks the window's language, however the window came by it.
+    if (!host.start(program, {kViewerArgument, "--lang", sondara::LanguageCode(sondara::CurrentLanguage())})) {
+        sondara::ShowMessage(GroupViewerTexts::tr("未能启动群组图程序%1，只能单孔绘图").arg(program).toStdString(),
+                             GroupViewerTexts::tr("警告").toStdString(), sondara::MessageIcon::Warning);
         return;
     }
     host.showWaitingBox(ViewerWaitingText(program));

@@ -9,7 +9,7 @@
 ViewerWaitDialog::ViewerWaitDialog(const QString& text, std::function<bool()> viewerShown,
                                    std::function<bool()> viewerRunning, QWidget* parent, int pollMs)
     : QDialog(parent), viewerShown_(std::move(viewerShown)), viewerRunning_(std::move(viewerRunning)) {
-    setWindowTitle("稍等");
+    setWindowTitle(tr("稍等"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(text, this));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
@@ -27,6 +27,7 @@ void ViewerWaitDialog::Poll() {
         poll_.stop();
         viewerEnded_ = true;
         accept();
-        sondara::ShowMessage("群组图程序已退出", "警告", sondara::MessageIcon::Warning);
+        sondara::ShowMessage(tr("群组图程序已退出").toStdString(), tr("警告").toStdString(),
+                             sondara::MessageIcon::Warning);
     }
 }

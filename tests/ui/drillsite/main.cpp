@@ -4,12 +4,17 @@
 // to a Sondara of the user's or of another test run.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QTemporaryDir>
 
 #include "ui/common/fonts.h"
 
 int main(int argc, char** argv) {
+    // The tests read the programs' own language, Chinese: the C locale gives it to the
+    // programs they start, whatever the machine's locale.
+    setenv("LC_ALL", "C.UTF-8", 1);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir runTemp;
     if (runTemp.isValid()) qputenv("TMPDIR", runTemp.path().toUtf8());

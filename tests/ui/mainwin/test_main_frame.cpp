@@ -82,7 +82,8 @@ TEST_F(MainFrameTest, Menus_HaveEveryItemAndShortcut) {
     EXPECT_EQ(items["同步器"], QStringList({"连接测试", "时钟校准", "读取历史数据", "清空历史数据"}));
     EXPECT_EQ(items["数据处理"], QStringList({"钻孔参数输入", "轨迹计算", "测量信息...", "验收与抽采设置", "导出验收单...",
                                               "导出地质建模表格(CSV)...", "打印成果报告...", "-", "质量检查设置..."}));
-    EXPECT_EQ(items["视图(&V)"], QStringList({"工具栏和停靠窗口(&T)", "状态栏(&S)", "显示全部数据", "显示采样数据"}));
+    EXPECT_EQ(items["视图(&V)"],
+              QStringList({"工具栏和停靠窗口(&T)", "状态栏(&S)", "显示全部数据", "显示采样数据", "-", "语言(&L)"}));
     EXPECT_EQ(items["帮助(&H)"], QStringList({"使用说明(&M)\tF1", "关于 Sondara(&A)..."}));
     EXPECT_EQ(Command(kSyncDownload).statusTip(), "读取同步器数据");
     EXPECT_EQ(Command(kSyncDownload).toolTip(), "历史数据");

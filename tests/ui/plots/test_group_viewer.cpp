@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "tests/support/recorded_messages.h"
+#include "ui/common/language.h"
 #include "ui/viewer/group_viewer.h"
 #include "ui/viewer/viewer_wait_dialog.h"
 
@@ -29,13 +30,13 @@ TEST(GroupViewer, ClosesTheOldViewerThenStartsTheOneForTheArchitectureThenWaits)
         QStringList calls;
     };
     const Case cases[] = {
-        {"x86_64", {"close", "start gpv -L-S", "wait 正在绘制群组图，请稍等......"}},
-        {"arm64", {"close", "start gpv -L-S", "wait 正在绘制群组图，请稍等......"}},
-        {"i386", {"close", "start gpv32 -L-S", "wait 正在绘制群组图（32位），请稍等......"}},
-        {"arm", {"close", "start gpv32 -L-S", "wait 正在绘制群组图（32位），请稍等......"}},
+        {"x86_64", {"close", "start gpv -L-S|--lang|zh", "wait 正在绘制群组图，请稍等......"}},
+        {"arm64", {"close", "start gpv -L-S|--lang|zh", "wait 正在绘制群组图，请稍等......"}},
+        {"i386", {"close", "start gpv32 -L-S|--lang|zh", "wait 正在绘制群组图（32位），请稍等......"}},
+        {"arm", {"close", "start gpv32 -L-S|--lang|zh", "wait 正在绘制群组图（32位），请稍等......"}},
         // 64-bit machines whose names do not end in 64
-        {"s390x", {"close", "start gpv -L-S", "wait 正在绘制群组图，请稍等......"}},
-        {"sparcv9", {"close", "start gpv -L-S", "wait 正在绘制群组图，请稍等......"}},
+        {"s390x", {"close", "start gpv -L-S|--lang|zh", "wait 正在绘制群组图，请稍等......"}},
+        {"sparcv9", {"close", "start gpv -L-S|--lang|zh", "wait 正在绘制群组图，请稍等......"}},
     };
     for (const Case& c : cases) {
         RecordedMessages messages;
@@ -51,10 +52,19 @@ TEST(GroupViewer, MissingViewer_IsReportedInsteadOfAWaitingBox) {
     RecordingHost r;
     r.startWorks = false;
     StartGroupViewer(r.host, "x86_64");
-    EXPECT_EQ(r.calls, (QStringList{"close", "start gpv -L-S"}));
+    EXPECT_EQ(r.calls, (QStringList{"close", "start gpv -L-S|--lang|zh"}));
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0].text, "未能启动群组图程序gpv，只能单孔绘图");
     EXPECT_EQ(messages.messages()[0].icon, MessageIcon::Warning);
+}
+
+TEST(GroupViewer, SpeaksTheWindowsLanguage) {
+    UseLanguage(Language::English);
+    RecordingHost r;
+    StartGroupViewer(r.host, "x86_64");
+    UseLanguage(Language::Chinese);
+    EXPECT_EQ(r.calls,
+              (QStringList{"close", "start gpv -L-S|--lang|en", "wait Drawing the group plot, please wait......"}));
 }
 
 // A stand-in viewer: records its arguments and folder, then stays up.

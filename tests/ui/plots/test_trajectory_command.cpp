@@ -88,7 +88,7 @@ TEST(TrajectoryCommand, ComputesOpensAPlotWindowWritesTheExchangeFileAndStartsTh
     EXPECT_TRUE(file.readAll().startsWith("2\r\nA 3\r\nB 3\r\n\r\n"));
     EXPECT_EQ(run.viewer.size(), 3);
     EXPECT_EQ(run.viewer.value(0), "close");
-    EXPECT_TRUE(run.viewer.value(1).endsWith(" -L-S"));
+    EXPECT_TRUE(run.viewer.value(1).endsWith(" -L-S --lang zh"));
     EXPECT_TRUE(messages.messages().empty());
     // Each run opens a further window; a pass that moves nothing is no further step.
     OnTrajectoryCommand(doc, nullptr, run.host);
