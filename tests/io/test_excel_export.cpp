@@ -15,6 +15,7 @@
 #include "tests/support/recorded_messages.h"
 #include "ui/common/file_messages.h"
 #include "ui/common/file_texts.h"
+#include "ui/common/core_texts.h"
 
 namespace sondara {
 namespace {
@@ -94,7 +95,7 @@ TEST(ExcelExport, Workbook_HoldsOneSheetPerNamedHoleThenTheParameters) {
     s.m_holes = {k1, Hole(u"", {StationAt(1, 1, 0)}), Hole(u"孔二", {})};
     test::TempDir dir;
     RecordedMessages messages;
-    ASSERT_TRUE(ShowFileResult(ExportExcel(s, dir / "out.xlsx")));
+    ASSERT_TRUE(ShowFileResult(ExportExcel(s, dir / "out.xlsx", CurrentWorkbookWords())));
     EXPECT_TRUE(messages.messages().empty());
     const json book = ReadWorkbook(dir / "out.xlsx");
     ASSERT_FALSE(book.is_null());
@@ -131,7 +132,7 @@ TEST(ExcelExport, Cells_AreNumbersInTheirDecimalsTextsStayTextsUndefinedIsBlank)
     station.time = test::TimeAt(3661);
     s.m_holes = {Hole(u"K1", {station, StationAt(0, 0, 10)})};
     test::TempDir dir;
-    ASSERT_TRUE(ExportExcel(s, dir / "out.xlsx"));
+    ASSERT_TRUE(ExportExcel(s, dir / "out.xlsx", CurrentWorkbookWords()));
     const json book = ReadWorkbook(dir / "out.xlsx");
     ASSERT_FALSE(book.is_null());
     const auto kinds = [](const json& row) {
@@ -153,7 +154,7 @@ TEST(ExcelExport, Cells_AreNumbersInTheirDecimalsTextsStayTextsUndefinedIsBlank)
 
 TEST(ExcelExport, EmptyStore_HasOnlyTheParameterSheet) {
     test::TempDir dir;
-    ASSERT_TRUE(ShowFileResult(ExportExcel(SurveyStore{}, dir / "e.xlsx")));
+    ASSERT_TRUE(ShowFileResult(ExportExcel(SurveyStore{}, dir / "e.xlsx", CurrentWorkbookWords())));
     const json book = ReadWorkbook(dir / "e.xlsx");
     EXPECT_EQ(book["names"], json({"初始参数"}));
     EXPECT_EQ(book["sheets"]["初始参数"].size(), 1u);
@@ -185,7 +186,7 @@ TEST(ExcelExport, DerivedColumns_ComeFromTheSharedFunctions) {
         ProbeRecord station = StationAt(0, 0, c.azi);
         station.x = c.e0 + c.x;
         station.y = c.n0 + c.y;
-        const std::vector<std::string> row = HoleRowTexts(h, station, 0);
+        const std::vector<std::string> row = HoleRowTexts(h, station, 0, CurrentWorkbookWords());
         EXPECT_EQ(row[12], FixedText(c.e0 + c.x, 3));
         EXPECT_EQ(row[13], FixedText(c.n0 + c.y, 3));
         EXPECT_EQ(row[3], c.trueAzimuth);
@@ -212,7 +213,7 @@ TEST(ExcelExport, NameTheWorkbookCannotTake_GetsAnAcceptableSheetName) {
         {{u"012345678901234567890123456789'x"}, {"012345678901234567890123456789_"}},  // the cut ends in an apostrophe
     };
     for (const Case& c : cases) {
-        SheetNames names;
+        SheetNames names("初始参数");
         std::vector<std::string> sheets;
         for (const auto& hole : c.holes) sheets.push_back(names.Take(hole));
         EXPECT_EQ(sheets, c.sheets);
@@ -220,7 +221,7 @@ TEST(ExcelExport, NameTheWorkbookCannotTake_GetsAnAcceptableSheetName) {
 }
 
 TEST(ExcelExport, ManyHolesOfOneName_GetNumberedSheetsQuickly) {
-    SheetNames names;
+    SheetNames names("初始参数");
     for (int i = 1; i < 20000; ++i) names.Take(u"K");
     EXPECT_EQ(names.Take(u"K"), "K (20000)");
 }
@@ -231,7 +232,7 @@ TEST(ExcelExport, HoleWithABadSheetName_KeepsItsRowsAndIsReportedOnce) {
                  Hole(u"A/B", {StationAt(4, 4, 0)})};
     test::TempDir dir;
     RecordedMessages messages;
-    ASSERT_TRUE(ShowFileResult(ExportExcel(s, dir / "out.xlsx")));
+    ASSERT_TRUE(ShowFileResult(ExportExcel(s, dir / "out.xlsx", CurrentWorkbookWords())));
     ASSERT_EQ(messages.messages().size(), 2u);
     EXPECT_EQ(messages.messages()[0].text.find(kSheetCreateFailedText), 0u);
     EXPECT_NE(messages.messages()[0].text.find("K1 (2)"), std::string::npos);
@@ -248,7 +249,7 @@ TEST(ExcelExport, NameWithCharactersTheXmlCannotHold_StillGivesAReadableWorkbook
     s.m_holes = {Hole(u"A\u0001B", {StationAt(1, 1, 0)}), Hole(u"C\nD\uFFFF", {StationAt(2, 2, 0)})};
     test::TempDir dir;
     RecordedMessages messages;
-    ASSERT_TRUE(ShowFileResult(ExportExcel(s, dir / "out.xlsx")));
+    ASSERT_TRUE(ShowFileResult(ExportExcel(s, dir / "out.xlsx", CurrentWorkbookWords())));
     const json book = ReadWorkbook(dir / "out.xlsx");
     ASSERT_FALSE(book.is_null());
     EXPECT_EQ(book["names"], json({"A_B", "C_D_", "初始参数"}));
@@ -262,10 +263,10 @@ TEST(ExcelExport, FailedExport_KeepsTheOldWorkbook) {
     big.m_holes = {Hole(u"K1", std::vector<ProbeRecord>(3000, StationAt(1, 2, 3)))};
     RecordedMessages messages;
     const bool exported =
-        test::WithFileSizeLimit(2048, [&] { return ShowFileResult(ExportExcel(big, dir / "old.xlsx")); });
+        test::WithFileSizeLimit(2048, [&] { return ShowFileResult(ExportExcel(big, dir / "old.xlsx", CurrentWorkbookWords())); });
     EXPECT_FALSE(exported);
     EXPECT_EQ(test::ReadBytes(dir / "old.xlsx"), "old workbook");
-    EXPECT_FALSE(ShowFileResult(ExportExcel(big, dir / "none/x.xlsx")));
+    EXPECT_FALSE(ShowFileResult(ExportExcel(big, dir / "none/x.xlsx", CurrentWorkbookWords())));
     ASSERT_EQ(messages.messages().size(), 2u);
     EXPECT_EQ(messages.messages()[0].text.find(kExportFailedText), 0u);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"old.xlsx"});
@@ -336,7 +337,7 @@ TEST(ExcelExport, Progress_CountsTheStationsAndCanStopTheExport) {
         calls.emplace_back(done, total);
         return true;
     };
-    ASSERT_TRUE(ExportExcel(s, dir / "all.xlsx", record));
+    ASSERT_TRUE(ExportExcel(s, dir / "all.xlsx", CurrentWorkbookWords(), record));
     // Stations of named holes only, counting up; the total when every row is written
     // and again when the workbook is complete.
     ASSERT_GE(calls.size(), 3u);
@@ -352,7 +353,7 @@ TEST(ExcelExport, Progress_CountsTheStationsAndCanStopTheExport) {
         test::WriteBytes(cancel / "old.xlsx", "old workbook");
         RecordedMessages messages;
         int call = 0;
-        const FileResult result = ExportExcel(s, cancel / "old.xlsx", [&](std::uint64_t done, std::uint64_t total) {
+        const FileResult result = ExportExcel(s, cancel / "old.xlsx", CurrentWorkbookWords(), [&](std::uint64_t done, std::uint64_t total) {
             ++call;
             return stopAtCall == 1 ? done < 4096 : stopAtCall == 2 ? done < total : call < int(calls.size());
         });
@@ -364,7 +365,7 @@ TEST(ExcelExport, Progress_CountsTheStationsAndCanStopTheExport) {
         EXPECT_EQ(test::ReadBytes(cancel / "old.xlsx"), "old workbook");
         EXPECT_EQ(cancel.Names(), std::vector<std::string>{"old.xlsx"});
         const FileResult fresh =
-            ExportExcel(s, cancel / "new.xlsx", [](std::uint64_t, std::uint64_t) { return false; });
+            ExportExcel(s, cancel / "new.xlsx", CurrentWorkbookWords(), [](std::uint64_t, std::uint64_t) { return false; });
         EXPECT_FALSE(fresh.ok());
         EXPECT_EQ(cancel.Names(), std::vector<std::string>{"old.xlsx"});
     }
@@ -386,7 +387,7 @@ TEST(SaveAs, Extension_DecidesWhatIsWritten) {
         SCOPED_TRACE(c.name);
         test::TempDir dir;
         RecordedMessages messages;
-        const bool written = ShowFileResult(SaveAs(s, dir / c.name));
+        const bool written = ShowFileResult(SaveAs(s, dir / c.name, CurrentWorkbookWords()));
         EXPECT_EQ(written, c.starts != nullptr);
         if (c.starts != nullptr) {
             EXPECT_TRUE(messages.messages().empty());

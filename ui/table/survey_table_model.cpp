@@ -7,6 +7,7 @@
 #include "core/ole_time.h"
 #include "core/station_columns.h"
 #include "core/survey_pipeline.h"
+#include "ui/common/core_texts.h"
 #include "ui/common/document.h"
 #include "ui/common/messages.h"
 #include "ui/common/number_text.h"
@@ -58,7 +59,7 @@ QString HeaderText(int column) {
         case SurveyTableModel::kMarkColumn:
             return "地层";
         default:
-            return QString::fromUtf8(sondara::ColumnOf(*QuantityOf(column)).title);
+            return sondara::StationTitle(*QuantityOf(column));
     }
 }
 
