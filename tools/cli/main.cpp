@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_text.h"
 #include "commands.h"
 
 namespace {
@@ -11,15 +12,16 @@ using sondara::cli::Command;
 std::vector<Command> AllCommands() {
     std::vector<Command> all;
     for (auto group : {sondara::cli::FileCommands, sondara::cli::DeviceCommands, sondara::cli::DrawingCommands,
-                       sondara::cli::QualityCommands, sondara::cli::OfficeCommands,
-                       sondara::cli::ArchiveCommands}) {
+                       sondara::cli::QualityCommands, sondara::cli::OfficeCommands, sondara::cli::ArchiveCommands}) {
         for (Command& c : group()) all.push_back(std::move(c));
     }
     return all;
 }
 
 void PrintHelp(const std::vector<Command>& commands) {
-    std::printf("usage: sondara-cli COMMAND [ARGS...]\n\ncommands:\n");
+    using sondara::cli::Tr;
+    std::printf("%s\n\n%s\n", Tr(QT_TRANSLATE_NOOP("Cli", "用法：sondara-cli COMMAND [ARGS...]")).c_str(),
+                Tr(QT_TRANSLATE_NOOP("Cli", "命令：")).c_str());
     for (const Command& c : commands) std::printf("  sondara-cli %s\n      %s\n", c.usage.c_str(), c.summary.c_str());
 }
 
@@ -36,6 +38,7 @@ int main(int argc, char* argv[]) {
     for (const Command& c : commands) {
         if (c.name == name) return c.run(args);
     }
-    std::fprintf(stderr, "sondara-cli: unknown command '%s' (see sondara-cli --help)\n", name.c_str());
+    sondara::cli::Complain(
+        sondara::cli::Fill(QT_TRANSLATE_NOOP("Cli", "未知的命令“%1”（见 sondara-cli --help）"), name));
     return 1;
 }
