@@ -27,6 +27,7 @@
 namespace sondara::cli {
 
 std::unique_ptr<QApplication> StartQt() {
+    if (QCoreApplication::instance() != nullptr) return nullptr;  // made once, by main
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "sondara-cli";

@@ -27,7 +27,8 @@ std::vector<Command> OfficeCommands();   // cli_office.cpp
 std::vector<Command> ArchiveCommands();  // cli_archive.cpp
 
 // The application object the drawing commands paint with (offscreen, with the
-// program's font substitutions); the tools never show a window. cli_drawing.cpp.
+// program's font substitutions); the tools never show a window. Nothing when main
+// made the run's application object already. cli_drawing.cpp.
 std::unique_ptr<QApplication> StartQt();
 
 }  // namespace sondara::cli

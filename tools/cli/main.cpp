@@ -1,9 +1,13 @@
+#include <QApplication>
+#include <QLocale>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cli_text.h"
 #include "commands.h"
+#include "ui/common/language.h"
 
 namespace {
 
@@ -20,14 +24,35 @@ std::vector<Command> AllCommands() {
 
 void PrintHelp(const std::vector<Command>& commands) {
     using sondara::cli::Tr;
-    std::printf("%s\n\n%s\n", Tr(QT_TRANSLATE_NOOP("Cli", "用法：sondara-cli COMMAND [ARGS...]")).c_str(),
+    std::printf("%s\n\n%s\n",
+                Tr(QT_TRANSLATE_NOOP("Cli", "用法：sondara-cli [--lang en|zh] COMMAND [ARGS...]")).c_str(),
                 Tr(QT_TRANSLATE_NOOP("Cli", "命令：")).c_str());
     for (const Command& c : commands) std::printf("  sondara-cli %s\n      %s\n", c.usage.c_str(), c.summary.c_str());
+}
+
+// The run's application object, made before any text is worded: the catalogue is
+// installed into it, and without one every text stays Chinese. The drawing commands
+// paint with Qt's GUI; the others need QtCore alone.
+std::unique_ptr<QCoreApplication> MakeApplication(const std::string& command) {
+    if (command == "plot" || command == "report" || command == "accept" || command == "coverage")
+        return sondara::cli::StartQt();
+    static int argc = 1;
+    static char name[] = "sondara-cli";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QCoreApplication>(argc, argv);
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // One language for the whole run, taken before the command's own arguments are read.
+    const sondara::LanguageArgument lang = sondara::TakeLanguageArgument(argc, argv);
+    if (!lang.ok()) {
+        std::fprintf(stderr, "sondara-cli: --lang takes zh or en\n");
+        return 2;
+    }
+    sondara::UseLanguage(sondara::ChooseLanguage(lang.language, std::nullopt, QLocale::system()));
+    const auto app = MakeApplication(argc > 1 ? argv[1] : "");
     const std::vector<Command> commands = AllCommands();
     if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
         PrintHelp(commands);

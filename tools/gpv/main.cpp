@@ -3,18 +3,29 @@
 // trajectory command; "gpv FILE" shows an exchange file or a survey; "gpv --export"
 // paints a view into a file without a window (see gpv_export.h).
 #include <QApplication>
+#include <QLocale>
+#include <QSettings>
 #include <QTextStream>
+#include <cstdio>
 
 #include "gpv_export.h"
 #include "gpv_window.h"
 #include "io/group_plot_file.h"
 #include "ui/common/file_dialogs.h"
 #include "ui/common/fonts.h"
+#include "ui/common/language.h"
 #include "ui/common/local_path.h"
 #include "ui/common/message_box_sink.h"
-#include "ui/common/qt_translations.h"
 
 int main(int argc, char** argv) {
+    // The window's saved choice holds for gpv too: Sondara starts it.
+    const sondara::LanguageArgument lang = sondara::TakeLanguageArgument(argc, argv);
+    if (!lang.ok()) {
+        std::fprintf(stderr, "gpv: --lang takes zh or en\n");
+        return 2;
+    }
+    sondara::UseLanguage(sondara::ChooseLanguage(lang.language, sondara::SavedLanguage(QSettings("Sondara", "Sondara")),
+                                                 QLocale::system()));
     bool headless = false;
     for (int i = 1; i < argc; ++i) headless = headless || QByteArray(argv[i]) == "--export";
     if (headless) {
@@ -29,7 +40,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName("gpv");
     InstallFontSubstitutions();
-    InstallQtTranslations(app);
     GpvWindow window;
     InstallMessageBoxSink(&window);
     CurrentFileDialogSink() = QtFileDialogSink(&window);

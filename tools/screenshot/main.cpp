@@ -19,8 +19,8 @@
 #include "sim_survey.h"
 #include "ui/common/document.h"
 #include "ui/common/fonts.h"
+#include "ui/common/language.h"
 #include "ui/common/messages.h"
-#include "ui/common/qt_translations.h"
 #include "ui/mainwindow/command_ids.h"
 #include "ui/mainwindow/main_frame.h"
 
@@ -45,15 +45,16 @@ void LoadSimulatorSurvey(sondara::SurveyStore& store) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Chinese unless "--lang en" asks for the English window.
+    sondara::UseLanguage(sondara::TakeLanguageArgument(argc, argv).language.value_or(sondara::Language::Chinese));
     if (argc < 2) {
-        std::fprintf(stderr, "usage: sondara-screenshot OUT.png [SURVEY.bhx|SURVEY.json]\n");
+        std::fprintf(stderr, "usage: sondara-screenshot [--lang en|zh] OUT.png [SURVEY.bhx|SURVEY.json]\n");
         return 2;
     }
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     InstallFontSubstitutions();
-    InstallQtTranslations(app);
 
     QTemporaryDir settings;
     SurveyDocument document;

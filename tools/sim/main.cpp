@@ -19,17 +19,20 @@
 #include <stdexcept>
 #include <string>
 
+#include <QLocale>
+
 #include "core/time_seam.h"
 #include "device/port_map.h"
 #include "sim_stream.h"
 #include "sim_survey.h"
+#include "ui/common/language.h"
 
 namespace {
 
 using namespace sondara;
 using Clock = std::chrono::steady_clock;
 
-const char kHelp[] = R"(usage: sondara-sim [OPTIONS]
+const char kHelp[] = R"(usage: sondara-sim [--lang en|zh] [OPTIONS]
 
 Plays the survey probe, the depth synchronizer, or both on one line, on a
 pseudo-terminal. It prints the device it serves and registers it as a COM port
@@ -569,6 +572,12 @@ int OpenPseudoTerminal(std::string& slaveName, int& slave) {
 
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const LanguageArgument lang = TakeLanguageArgument(argc, argv);
+    if (!lang.ok()) {
+        std::fprintf(stderr, "sondara-sim: --lang takes zh or en\n");
+        return 2;
+    }
+    UseLanguage(ChooseLanguage(lang.language, std::nullopt, QLocale::system()));
     const Options o = ParseOptions(argc, argv);
     sim::SimSurvey survey;
     try {
