@@ -31,15 +31,19 @@ void PrintHelp(const std::vector<Command>& commands) {
 }
 
 // The run's application object, made before any text is worded: the catalogue is
-// installed into it, and without one every text stays Chinese. The drawing commands
-// paint with Qt's GUI; the others need QtCore alone.
-std::unique_ptr<QCoreApplication> MakeApplication(const std::string& command) {
-    if (command == "plot" || command == "report" || command == "accept" || command == "coverage")
+// installed into it, and without one every text stays Chinese. A run that draws (plot,
+// report, and accept or coverage writing a file) paints with Qt's GUI; the others need
+// QtCore alone.
+std::unique_ptr<QCoreApplication> MakeApplication(int argc, char** argv) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    bool writes = false;
+    for (int i = 2; i < argc; ++i) writes = writes || std::string(argv[i]) == "-o";
+    if (command == "plot" || command == "report" || ((command == "accept" || command == "coverage") && writes))
         return sondara::cli::StartQt();
-    static int argc = 1;
+    static int appArgc = 1;
     static char name[] = "sondara-cli";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QCoreApplication>(argc, argv);
+    static char* appArgv[] = {name, nullptr};
+    return std::make_unique<QCoreApplication>(appArgc, appArgv);
 }
 
 }  // namespace
@@ -52,7 +56,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     sondara::UseLanguage(sondara::ChooseLanguage(lang.language, std::nullopt, QLocale::system()));
-    const auto app = MakeApplication(argc > 1 ? argv[1] : "");
+    const auto app = MakeApplication(argc, argv);
     const std::vector<Command> commands = AllCommands();
     if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
         PrintHelp(commands);
