@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -13,9 +15,10 @@
 #include "io/survey_file.h"
 #include "tests/io/io_fixtures.h"
 #include "tests/support/recorded_messages.h"
+#include "ui/common/core_texts.h"
 #include "ui/common/file_messages.h"
 #include "ui/common/file_texts.h"
-#include "ui/common/core_texts.h"
+#include "ui/common/language.h"
 
 namespace sondara {
 namespace {
@@ -122,6 +125,54 @@ TEST(ExcelExport, Workbook_HoldsOneSheetPerNamedHoleThenTheParameters) {
     // "设计真方位" is the design true azimuth the editor shows: stored 92 less the declination 2.5.
     EXPECT_EQ(params[1], (std::vector<std::string>{"K1", "1.500", "2.500", "10.000", "89.500", "1.000"}));
     EXPECT_EQ(params[2][0], "");
+}
+
+// The workbook follows the language of the window: in English its headers, its
+// parameter sheet and the "used" column are English, the cells are the same, and the
+// English parameter sheet's name is the one a hole cannot take.
+TEST(ExcelExport, InEnglish_HeadersAndSheetNamesAreEnglish_TheCellsTheSame) {
+    static int argc = 1;
+    static char name[] = "io_tests";
+    static char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    UseLanguage(Language::English);
+    ASSERT_TRUE(EnglishCatalogueLoaded());
+    const WorkbookWords english = CurrentWorkbookWords();
+    UseLanguage(Language::Chinese);
+    const WorkbookWords chinese = CurrentWorkbookWords();
+
+    SurveyStore s;
+    ProbeRecord station = StationAt(3, -3, 97.5f);
+    station.time = test::TimeAt(3661);
+    s.m_holes = {Hole(u"K1", {station, StationAt(0, 0, 10)}), Hole(u"parameters", {StationAt(1, 1, 5)})};
+    test::TempDir dir;
+    ASSERT_TRUE(ExportExcel(s, dir / "en.xlsx", english));
+    ASSERT_TRUE(ExportExcel(s, dir / "zh.xlsx", chinese));
+    const json en = ReadWorkbook(dir / "en.xlsx");
+    const json zh = ReadWorkbook(dir / "zh.xlsx");
+    ASSERT_FALSE(en.is_null() || zh.is_null());
+    EXPECT_EQ(en["names"], json({"K1", "parameters (2)", "Parameters"}));
+    EXPECT_EQ(zh["names"], json({"K1", "parameters", "初始参数"}));
+    const Rows k1 = en["sheets"]["K1"];
+    EXPECT_EQ(k1[0],
+              (std::vector<std::string>{"Used", "No.", "Hole depth", "True azimuth", "Inclination", "Magnetic dip",
+                                        "Total gravity", "Total field", "Temperature", "Time", "Left-right deviation",
+                                        "Up-down deviation", "East", "North", "Vertical", "Horizontal displacement",
+                                        "Displacement azimuth", "Apparent displacement"}));
+    EXPECT_EQ(k1[0], HoleColumnTitles(english));
+    EXPECT_EQ(k1[1][0], "Yes");
+    const Rows zhK1 = zh["sheets"]["K1"];
+    ASSERT_EQ(k1.size(), zhK1.size());
+    for (std::size_t row = 1; row < k1.size(); ++row) {
+        EXPECT_EQ(std::vector<std::string>(k1[row].begin() + 1, k1[row].end()),
+                  std::vector<std::string>(zhK1[row].begin() + 1, zhK1[row].end()));
+    }
+    EXPECT_EQ(en["kinds"]["K1"], zh["kinds"]["K1"]);
+    const Rows params = en["sheets"]["Parameters"];
+    EXPECT_EQ(params[0], (std::vector<std::string>{"Hole name", "Rod length", "Declination (west)",
+                                                   "Design inclination", "Design azimuth", "Start depth"}));
+    const Rows zhParams = zh["sheets"]["初始参数"];
+    EXPECT_EQ(Rows(params.begin() + 1, params.end()), Rows(zhParams.begin() + 1, zhParams.end()));
 }
 
 // A surveyor sums and charts the workbook: numbers are numeric cells whose format
@@ -262,8 +313,8 @@ TEST(ExcelExport, FailedExport_KeepsTheOldWorkbook) {
     SurveyStore big;
     big.m_holes = {Hole(u"K1", std::vector<ProbeRecord>(3000, StationAt(1, 2, 3)))};
     RecordedMessages messages;
-    const bool exported =
-        test::WithFileSizeLimit(2048, [&] { return ShowFileResult(ExportExcel(big, dir / "old.xlsx", CurrentWorkbookWords())); });
+    const bool exported = test::WithFileSizeLimit(
+        2048, [&] { return ShowFileResult(ExportExcel(big, dir / "old.xlsx", CurrentWorkbookWords())); });
     EXPECT_FALSE(exported);
     EXPECT_EQ(test::ReadBytes(dir / "old.xlsx"), "old workbook");
     EXPECT_FALSE(ShowFileResult(ExportExcel(big, dir / "none/x.xlsx", CurrentWorkbookWords())));
@@ -353,10 +404,11 @@ TEST(ExcelExport, Progress_CountsTheStationsAndCanStopTheExport) {
         test::WriteBytes(cancel / "old.xlsx", "old workbook");
         RecordedMessages messages;
         int call = 0;
-        const FileResult result = ExportExcel(s, cancel / "old.xlsx", CurrentWorkbookWords(), [&](std::uint64_t done, std::uint64_t total) {
-            ++call;
-            return stopAtCall == 1 ? done < 4096 : stopAtCall == 2 ? done < total : call < int(calls.size());
-        });
+        const FileResult result =
+            ExportExcel(s, cancel / "old.xlsx", CurrentWorkbookWords(), [&](std::uint64_t done, std::uint64_t total) {
+                ++call;
+                return stopAtCall == 1 ? done < 4096 : stopAtCall == 2 ? done < total : call < int(calls.size());
+            });
         EXPECT_FALSE(result.ok());
         ASSERT_EQ(result.problems.size(), 1u);
         EXPECT_EQ(result.problems[0].kind, FileProblemKind::Cancelled);
@@ -364,8 +416,8 @@ TEST(ExcelExport, Progress_CountsTheStationsAndCanStopTheExport) {
         EXPECT_TRUE(messages.messages().empty());  // the user stopped it: nothing to tell
         EXPECT_EQ(test::ReadBytes(cancel / "old.xlsx"), "old workbook");
         EXPECT_EQ(cancel.Names(), std::vector<std::string>{"old.xlsx"});
-        const FileResult fresh =
-            ExportExcel(s, cancel / "new.xlsx", CurrentWorkbookWords(), [](std::uint64_t, std::uint64_t) { return false; });
+        const FileResult fresh = ExportExcel(s, cancel / "new.xlsx", CurrentWorkbookWords(),
+                                             [](std::uint64_t, std::uint64_t) { return false; });
         EXPECT_FALSE(fresh.ok());
         EXPECT_EQ(cancel.Names(), std::vector<std::string>{"old.xlsx"});
     }
