@@ -17,9 +17,9 @@
 #include "io/survey_file.h"
 #include "tests/io/io_fixtures.h"
 #include "tests/support/recorded_messages.h"
+#include "ui/common/core_texts.h"
 #include "ui/common/file_messages.h"
 #include "ui/common/file_texts.h"
-#include "ui/common/core_texts.h"
 
 namespace sondara {
 namespace {

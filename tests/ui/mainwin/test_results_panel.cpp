@@ -9,9 +9,9 @@
 #include "core/trajectory.h"
 #include "frame_fixture.h"
 #include "io/excel_export.h"
+#include "ui/common/core_texts.h"
 #include "ui/table/hole_results_panel.h"
 #include "ui/table/survey_table_view.h"
-#include "ui/common/core_texts.h"
 
 using namespace sondara;
 
