@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QTest>
 #include <functional>
 
 #include "core/acceptance.h"
 #include "plot_fixtures.h"
 #include "tests/support/painted_texts.h"
+#include "ui/common/document.h"
 #include "ui/common/language.h"
 #include "ui/plots/deviation_chart.h"
+#include "ui/plots/plot_window.h"
 #include "ui/plots/trajectory_plot.h"
 #include "ui/report/acceptance_sheet.h"
 #include "ui/report/report.h"
@@ -93,6 +96,32 @@ TEST(DrawingLanguage, EnglishDrawingsPaintNoChinese_ChineseOnesTheirOwnTexts) {
         EXPECT_TRUE(english.contains(c.english)) << english.toStdString();
         EXPECT_TRUE(chinese.contains(QString::fromUtf8(c.chinese))) << chinese.toStdString();
     }
+}
+
+// The plot window in English: its title, menu, hole bar and both drawings; unnamed
+// holes are "Hole N" there.
+TEST(DrawingLanguage, ThePlotWindowInEnglishShowsNoChinese) {
+    SurveyDocument doc;
+    doc.store().m_holes = {RampHole("B", 30), RampHole("", 12)};
+    UseLanguage(Language::English);
+    ASSERT_TRUE(EnglishCatalogueLoaded());
+    QStringList texts;
+    {
+        CPlottingFrame frame(doc, nullptr);
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        for (bool threeD : {false, true}) {
+            if (threeD) QTest::mouseClick(frame.selector()->modeButton(), Qt::LeftButton);
+            texts << WidgetTexts(frame) << PaintedTexts(frame);
+        }
+        for (int i = 0; i < frame.selector()->holeBox()->count(); ++i)
+            texts << frame.selector()->holeBox()->itemText(i);
+    }
+    UseLanguage(Language::Chinese);
+    EXPECT_EQ(WithChinese(texts), QStringList()) << texts.join(" | ").toStdString();
+    const QString shown = texts.join("");
+    for (const char* expected : {"Hole Trajectory", "&Save Picture...", "Previous", "Hole 2", "Left-right deviation"})
+        EXPECT_TRUE(shown.contains(expected)) << expected << ": " << texts.join(" | ").toStdString();
 }
 
 }  // namespace
