@@ -42,6 +42,7 @@
 #include "io/json_import.h"
 #include "io/survey_file.h"
 #include "sim_stream.h"
+#include "ui/common/core_texts.h"
 
 namespace {
 
@@ -269,7 +270,7 @@ void BM_ExcelExportMemory(benchmark::State& state) {
     const double surveyMb = SurveyFileBytes(store).size() / (1024.0 * 1024.0);
     double peak = 0;
     for (auto _ : state) {
-        peak = PeakMbInChild([&] { return ExportExcel(store, path).ok(); });
+        peak = PeakMbInChild([&] { return ExportExcel(store, path, CurrentWorkbookWords()).ok(); });
         if (peak < 0) state.SkipWithError("export failed");
     }
     std::filesystem::remove(path);
@@ -282,7 +283,7 @@ void BM_ExcelExport(benchmark::State& state) {
     const SurveyStore& store = TimedStationSurvey();
     const std::string path = ScratchPath("timed.xlsx");
     for (auto _ : state) {
-        if (!ExportExcel(store, path).ok()) state.SkipWithError("export failed");
+        if (!ExportExcel(store, path, CurrentWorkbookWords()).ok()) state.SkipWithError("export failed");
     }
     std::filesystem::remove(path);
 }
@@ -302,7 +303,7 @@ std::vector<PlainSheet> PlainCells(const SurveyStore& store) {
         for (const ProbeRecord& r : h.records) {
             if ((r.flag & kStation) == 0) continue;
             sheet.numbers.push_back(row++);
-            for (std::size_t col = 2; col < HoleColumnTitles().size(); ++col) {
+            for (std::size_t col = 2; col < 2 + HoleSheetQuantities().size(); ++col) {
                 const StationQuantity q = HoleSheetQuantities()[col - 2];
                 if (ColumnOf(q).decimals == kTextQuantity)
                     sheet.times.push_back(StationText(q, r, ReferenceOf(h)));
@@ -319,7 +320,8 @@ void BM_ExcelLibraryAlone(benchmark::State& state) {
     const std::vector<PlainSheet> sheets = PlainCells(TimedStationSurvey());
     const std::string path = ScratchPath("plain.xlsx");
     const std::string tmpdir = std::filesystem::temp_directory_path().string();
-    const auto& titles = HoleColumnTitles();
+    const WorkbookWords words = CurrentWorkbookWords();
+    const auto titles = HoleColumnTitles(words);
     for (auto _ : state) {
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
@@ -356,9 +358,9 @@ void BM_ExcelLibraryAlone(benchmark::State& state) {
                 }
             }
         }
-        lxw_worksheet* params = workbook_add_worksheet(book, kParamsSheetName);
-        for (std::size_t col = 0; col < ParamsColumnTitles().size(); ++col)
-            worksheet_write_string(params, 0, static_cast<lxw_col_t>(col), ParamsColumnTitles()[col].c_str(), nullptr);
+        lxw_worksheet* params = workbook_add_worksheet(book, words.paramsSheet.c_str());
+        for (std::size_t col = 0; col < words.paramColumns.size(); ++col)
+            worksheet_write_string(params, 0, static_cast<lxw_col_t>(col), words.paramColumns[col].c_str(), nullptr);
         for (std::size_t i = 0; i < sheets.size(); ++i) {
             worksheet_write_string(params, static_cast<lxw_row_t>(i + 1), 0, sheets[i].name.c_str(), nullptr);
             for (lxw_col_t col = 1; col < 6; ++col)

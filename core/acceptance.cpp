@@ -37,7 +37,7 @@ HoleVerdict JudgeHole(const HoleSurvey& hole, const AcceptanceRules& rules) {
         if (first == nullptr) first = &r;
         last = &r;
     }
-    if (last == nullptr || !hole.error.empty()) {
+    if (last == nullptr || hole.refusal != HoleRefusal::None) {
         v.reasons.push_back({AcceptanceFault::NotComputed});
         return v;
     }

@@ -15,7 +15,7 @@ namespace sondara {
 
 std::vector<PlanLine> InSeamTraces(const HoleSurvey& hole) {
     std::vector<PlanLine> traces;
-    if (!hole.error.empty()) return traces;
+    if (hole.refusal != HoleRefusal::None) return traces;
     const ProbeRecord* firstMarked = nullptr;
     bool anyStation = false;
     for (const ProbeRecord& r : hole.records) {

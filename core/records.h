@@ -82,20 +82,30 @@ struct HoleParams {
     std::u16string name;
     float pbLen = 0;                // rod length
     double e0 = 0, n0 = 0, d0 = 0;  // the collar: geographic start, exact as entered
-    float x0 = 0, y0 = 0, z0 = 0;  // hole-frame start; x0 is also the start depth
-    float gi = 0;                  // magnetic declination
-    float dPos = 0;                // design azimuth as stored: design grid azimuth plus gi
-    float dDip = 0;                // design inclination
-    double designDepth = 0;        // the depth the hole is to reach; 0 when not given
+    float x0 = 0, y0 = 0, z0 = 0;   // hole-frame start; x0 is also the start depth
+    float gi = 0;                   // magnetic declination
+    float dPos = 0;                 // design azimuth as stored: design grid azimuth plus gi
+    float dDip = 0;                 // design inclination
+    double designDepth = 0;         // the depth the hole is to reach; 0 when not given
     friend bool operator==(const HoleParams&, const HoleParams&) = default;
 };
 
+// Why the last computation refused a hole; ui/ and the tools word it.
+enum class HoleRefusal {
+    None,
+    NoParams,                 // the hole has no name: no parameter entry reached it
+    NoRecords,                // no probe record belongs to it
+    NoSampledRecords,         // none of its records is a sampled station
+    CollarOutsideSystem,      // the coordinate system cannot hold its collar
+    UnknownCoordinateSystem,  // the survey's coordinate system is not known
+};
+
 // One hole: its parameters, its own copies of the records that belong to it, and what
-// the last computation found (never stored in a file): its refusal text and the grid
+// the last computation found (never stored in a file): why it was refused and the grid
 // convergence at its collar.
 struct HoleSurvey : HoleParams {
     std::vector<ProbeRecord> records;
-    std::string error;
+    HoleRefusal refusal = HoleRefusal::None;
     // Degrees from true north to grid north at the collar, positive where grid north
     // lies east of true north; 0 on a local mine grid.
     double convergence = 0;
@@ -106,7 +116,7 @@ struct HoleSurvey : HoleParams {
 
 // The same hole: parameters, records (SameRecords) and what the last computation found.
 inline bool SameHole(const HoleSurvey& a, const HoleSurvey& b) {
-    return a.params() == b.params() && SameRecords(a.records, b.records) && a.error == b.error &&
+    return a.params() == b.params() && SameRecords(a.records, b.records) && a.refusal == b.refusal &&
            std::memcmp(&a.convergence, &b.convergence, sizeof a.convergence) == 0;
 }
 

@@ -14,24 +14,24 @@ constexpr int kQuantityCount = static_cast<int>(StationQuantity::ApparentDisplac
 
 // In the order of StationQuantity.
 constexpr std::array<StationColumn, kQuantityCount> kColumns = {{
-    {"孔深", 1, false},
-    {"磁方位", 1, false},
-    {"真方位角", 1, false},
-    {"倾角", 2, false},
-    {"地磁倾角", 1, false},
-    {"总加速度", 4, false},
-    {"总磁场", 4, false},
-    {"温度", 1, false},
-    {"电压", 1, false},
-    {"时间", kTextQuantity, false},
-    {"左右偏差", 3, false},
-    {"上下偏差", 3, false},
-    {"东坐标", 3, false},
-    {"北坐标", 3, false},
-    {"垂深", 3, false},
-    {"水平位移", 3, false},
-    {"平移方位角", 3, true},
-    {"视平移", 3, true},
+    {1, false},              // Depth
+    {1, false},              // MagneticAzimuth
+    {1, false},              // TrueAzimuth
+    {2, false},              // Inclination
+    {1, false},              // MagneticDip
+    {4, false},              // TotalGravity
+    {4, false},              // TotalField
+    {1, false},              // Temperature
+    {1, false},              // Voltage
+    {kTextQuantity, false},  // Time
+    {3, false},              // LeftRight
+    {3, false},              // UpDown
+    {3, false},              // East
+    {3, false},              // North
+    {3, false},              // Vertical
+    {3, false},              // HorizontalDisplacement
+    {3, true},               // DisplacementAzimuth
+    {3, true},               // ApparentDisplacement
 }};
 
 }  // namespace

@@ -1,9 +1,9 @@
 #pragma once
 // The quantities a station is shown with, defined once for every place that shows
 // them: the survey table, the hole results panel, the printed report, the Excel
-// workbook and the exchange file. Each has its column title, its value and the
-// decimals its text shows; where a place lays them out (widths, padding, order) stays
-// with that place.
+// workbook and the exchange file. Each has its value and the decimals its text shows;
+// its column title is worded by ui/ (StationTitle), and where a place lays them out
+// (widths, padding, order) stays with that place.
 
 #include <string>
 
@@ -37,8 +37,7 @@ enum class StationQuantity {
 inline constexpr int kTextQuantity = -1;
 
 struct StationColumn {
-    const char* title;  // UTF-8
-    int decimals;       // or kTextQuantity
+    int decimals;  // or kTextQuantity
     // Undefined where there is no direction (a station at the origin): the text is
     // then blank. Other undefined values show as the C library prints them.
     bool blankWhenUndefined;

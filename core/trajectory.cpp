@@ -18,21 +18,21 @@ void ApplyHoleParams(SurveyStore& store) {
 namespace {
 
 // What both passes refuse: a hole without parameters or without records.
-const char* CommonRefusal(const HoleSurvey& hole) {
-    if (hole.name.empty()) return kNoHoleParams;
-    if (hole.records.empty()) return kNoHoleRecords;
-    return nullptr;
+HoleRefusal CommonRefusal(const HoleSurvey& hole) {
+    if (hole.name.empty()) return HoleRefusal::NoParams;
+    if (hole.records.empty()) return HoleRefusal::NoRecords;
+    return HoleRefusal::None;
 }
 
-bool Refuse(HoleSurvey& hole, const char* why) {
-    hole.error = why;
+bool Refuse(HoleSurvey& hole, HoleRefusal why) {
+    hole.refusal = why;
     return false;
 }
 
 }  // namespace
 
 bool ComputeHoleDepths(HoleSurvey& hole) {
-    if (const char* why = CommonRefusal(hole)) return Refuse(hole, why);
+    if (const HoleRefusal why = CommonRefusal(hole); why != HoleRefusal::None) return Refuse(hole, why);
     int ordinal = 0;
     for (ProbeRecord& r : hole.records) {
         const bool handSet = (r.flag & kHandDepth) != 0;
@@ -41,7 +41,7 @@ bool ComputeHoleDepths(HoleSurvey& hole) {
         const float depth = static_cast<float>(ordinal++) * hole.pbLen + hole.x0;
         if (!handSet) r.depth = depth > 0 ? depth : 0.0f;
     }
-    hole.error.clear();
+    hole.refusal = HoleRefusal::None;
     return true;
 }
 
@@ -124,8 +124,8 @@ ProbeRecord TrajectoryStartPoint(const HoleSurvey& hole) {
 }
 
 bool ComputeHoleTrajectory(HoleSurvey& hole, TrajectoryMethod method) {
-    if (const char* why = CommonRefusal(hole)) return Refuse(hole, why);
-    if (CountSampled(hole.records) == 0) return Refuse(hole, kNoSampledRecords);
+    if (const HoleRefusal why = CommonRefusal(hole); why != HoleRefusal::None) return Refuse(hole, why);
+    if (CountSampled(hole.records) == 0) return Refuse(hole, HoleRefusal::NoSampledRecords);
     const ProbeRecord start = TrajectoryStartPoint(hole);
     const StepAngles angles = StepAnglesOf(hole);
     const auto step = method == TrajectoryMethod::MinimumCurvature ? StepStationMinimumCurvature : StepStation;
@@ -136,26 +136,26 @@ bool ComputeHoleTrajectory(HoleSurvey& hole, TrajectoryMethod method) {
         step(*prev, r, angles);
         prev = &r;
     }
-    hole.error.clear();
+    hole.refusal = HoleRefusal::None;
     return true;
 }
 
 namespace {
 
 // The hole's convergence at its collar, or the reason the collar cannot be placed.
-const char* PlaceCollar(HoleSurvey& hole, const CoordinateSystem& system) {
+HoleRefusal PlaceCollar(HoleSurvey& hole, const CoordinateSystem& system) {
     const GridConvergence convergence = ConvergenceAt(system, hole.e0, hole.n0);
     hole.convergence = convergence.degrees;
     switch (convergence.status) {
         case GridConvergence::Status::Ok:
         case GridConvergence::Status::LocalGrid:
-            return nullptr;
+            return HoleRefusal::None;
         case GridConvergence::Status::UnknownSystem:
-            return kUnknownCoordinateSystem;
+            return HoleRefusal::UnknownCoordinateSystem;
         case GridConvergence::Status::OutsideArea:
-            return kCollarOutsideSystem;
+            return HoleRefusal::CollarOutsideSystem;
     }
-    return nullptr;
+    return HoleRefusal::None;
 }
 
 }  // namespace
@@ -168,7 +168,9 @@ int ComputeAllDepths(SurveyStore& store) {
 int ComputeAllTrajectories(SurveyStore& store) {
     for (HoleSurvey& hole : store.m_holes) {
         // A hole without parameters has no collar to place: it is refused for that.
-        if (const char* why = hole.name.empty() ? nullptr : PlaceCollar(hole, store.m_settings.coordinateSystem)) {
+        const HoleRefusal why =
+            hole.name.empty() ? HoleRefusal::None : PlaceCollar(hole, store.m_settings.coordinateSystem);
+        if (why != HoleRefusal::None) {
             Refuse(hole, why);
             continue;
         }

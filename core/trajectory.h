@@ -6,19 +6,13 @@
 
 namespace sondara {
 
-inline constexpr char kNoHoleParams[] = "无该孔初始参数！";
-inline constexpr char kNoHoleRecords[] = "无该孔测斜数据！";
-inline constexpr char kNoSampledRecords[] = "无有效孔身数据！";
-inline constexpr char kCollarOutsideSystem[] = "孔口坐标不在所选坐标系的有效范围内！";
-inline constexpr char kUnknownCoordinateSystem[] = "坐标系无法识别！";
-
 // Copies the parameters onto the holes by position; holes past the last entry keep theirs.
 void ApplyHoleParams(SurveyStore& store);
 
 // Gives every station the depth ordinal × rod length + X0 (0 when not positive), every
 // other record 0; a record whose depth was set by hand (kHandDepth) keeps it, and
 // still counts in the ordinals of the stations after it. Refuses a hole without a
-// name or without records.
+// name or without records (HoleSurvey::refusal says which).
 bool ComputeHoleDepths(HoleSurvey& hole);
 
 // The point the trajectory pass steps from: the design direction (as a magnetic

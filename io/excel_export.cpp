@@ -33,18 +33,7 @@ std::vector<StationQuantity> MakeHoleSheetQuantities() {
 
 const std::vector<StationQuantity> kHoleSheetQuantities = MakeHoleSheetQuantities();
 
-const std::vector<std::string> kParamColumns = {"钻孔名称", "钻杆长度",   "西磁偏角",
-                                                "设计倾角", "设计真方位", "初始孔深"};
-
 constexpr int kText = kTextQuantity;
-
-std::vector<std::string> MakeHoleColumnTitles() {
-    std::vector<std::string> titles = {"有效", "序号"};
-    for (StationQuantity q : kHoleSheetQuantities) titles.push_back(ColumnOf(q).title);
-    return titles;
-}
-
-const std::vector<std::string> kHoleColumns = MakeHoleColumnTitles();
 
 std::string AsciiLower(std::string s) {
     for (char& c : s) {
@@ -143,8 +132,8 @@ const std::vector<StationCell> kStationCells = StationCells();
 
 // Returns how many rows could not be written (0 or 1).
 int WriteStationRow(lxw_worksheet* sheet, lxw_row_t at, const HoleSurvey& h, const ProbeRecord& r, int row,
-                    const NumberFormats& formats) {
-    int failed = WriteText(sheet, at, 0, "是") != LXW_NO_ERROR;
+                    const NumberFormats& formats, const std::string& yes) {
+    int failed = WriteText(sheet, at, 0, yes) != LXW_NO_ERROR;
     failed |= worksheet_write_number(sheet, at, 1, row, formats.For(0)) != LXW_NO_ERROR;
     lxw_col_t col = 2;
     const HoleReference reference = ReferenceOf(h);
@@ -193,13 +182,13 @@ private:
 constexpr char kCancelled[] = "cancelled";
 
 std::string WriteHoleSheet(lxw_workbook* book, const HoleSurvey& h, SheetNames& names, const NumberFormats& formats,
-                           ProgressTicker& ticker, FileResult& result) {
+                           const WorkbookWords& words, ProgressTicker& ticker, FileResult& result) {
     const std::string wanted = Utf16ToUtf8(h.name);
     const std::string name = names.Take(h.name);
     if (name != wanted) result.Note({FileProblemKind::SheetRenamed, {}, wanted, name});
     lxw_worksheet* sheet = workbook_add_worksheet(book, name.c_str());
     if (sheet == nullptr) return "worksheet " + name + " cannot be created";
-    WriteTitles(sheet, kHoleColumns);
+    WriteTitles(sheet, HoleColumnTitles(words));
     int row = 0;
     int lost = 0;
     for (const ProbeRecord& r : h.records) {
@@ -207,7 +196,7 @@ std::string WriteHoleSheet(lxw_workbook* book, const HoleSurvey& h, SheetNames& 
         if (static_cast<lxw_row_t>(row) + 1 >= kMaxRows)
             ++lost;
         else
-            lost += WriteStationRow(sheet, static_cast<lxw_row_t>(row) + 1, h, r, row, formats);
+            lost += WriteStationRow(sheet, static_cast<lxw_row_t>(row) + 1, h, r, row, formats, words.yes);
         ++row;
         if (!ticker.Station()) return kCancelled;
     }
@@ -224,8 +213,8 @@ std::uint64_t CountExportedStations(const SurveyStore& store) {
     return total;
 }
 
-std::string WriteWorkbook(const SurveyStore& store, const std::string& file, const ExportProgress& progress,
-                          FileResult& result) {
+std::string WriteWorkbook(const SurveyStore& store, const std::string& file, const WorkbookWords& words,
+                          const ExportProgress& progress, FileResult& result) {
     // Rows go to temporary files beside the workbook (not to a /tmp that may live
     // in memory); the library removes them as it creates them.
     std::string tmpdir = std::filesystem::path(file).parent_path().string();
@@ -236,16 +225,16 @@ std::string WriteWorkbook(const SurveyStore& store, const std::string& file, con
     Workbook wb{workbook_new_opt(file.c_str(), &options)};
     if (wb.book == nullptr) return "the workbook cannot be created";
     const NumberFormats formats(wb.book);
-    SheetNames names;
+    SheetNames names(words.paramsSheet);
     ProgressTicker ticker(progress, progress ? CountExportedStations(store) : 0);
     for (const HoleSurvey& h : store.m_holes) {
         if (h.name.empty()) continue;
-        std::string problem = WriteHoleSheet(wb.book, h, names, formats, ticker, result);
+        std::string problem = WriteHoleSheet(wb.book, h, names, formats, words, ticker, result);
         if (!problem.empty()) return problem;
     }
-    lxw_worksheet* params = workbook_add_worksheet(wb.book, kParamsSheetName);
-    if (params == nullptr) return "worksheet 初始参数 cannot be created";
-    WriteTitles(params, kParamColumns);
+    lxw_worksheet* params = workbook_add_worksheet(wb.book, words.paramsSheet.c_str());
+    if (params == nullptr) return "worksheet " + words.paramsSheet + " cannot be created";
+    WriteTitles(params, words.paramColumns);
     int lost = 0;
     for (std::size_t i = 0; i < store.m_holes.size(); ++i) {
         if (i + 1 >= kMaxRows)
@@ -253,7 +242,7 @@ std::string WriteWorkbook(const SurveyStore& store, const std::string& file, con
         else
             lost += WriteParamsRow(params, static_cast<lxw_row_t>(i + 1), store.m_holes[i], formats);
     }
-    NoteLostRows(result, kParamsSheetName, lost);
+    NoteLostRows(result, words.paramsSheet, lost);
     // Every row is written; compressing them into the workbook takes a while yet, and a
     // stop asked for meanwhile still leaves no workbook.
     if (!ticker.End()) return kCancelled;
@@ -264,7 +253,7 @@ std::string WriteWorkbook(const SurveyStore& store, const std::string& file, con
 
 }  // namespace
 
-SheetNames::SheetNames() : taken_{AsciiLower(kParamsSheetName), "history"} {}
+SheetNames::SheetNames(const std::string& paramsSheet) : taken_{AsciiLower(paramsSheet), "history"} {}
 
 bool SheetNames::IsTaken(const std::string& name) const { return taken_.count(AsciiLower(name)) != 0; }
 
@@ -291,13 +280,17 @@ std::string SheetNames::Take(const std::u16string& holeName) {
     return candidate;
 }
 
-const std::vector<std::string>& HoleColumnTitles() { return kHoleColumns; }
-const std::vector<std::string>& ParamsColumnTitles() { return kParamColumns; }
+std::vector<std::string> HoleColumnTitles(const WorkbookWords& words) {
+    std::vector<std::string> titles = {words.valid, words.row};
+    titles.insert(titles.end(), words.stationTitles.begin(), words.stationTitles.end());
+    return titles;
+}
+
 const std::vector<StationQuantity>& HoleSheetQuantities() { return kHoleSheetQuantities; }
 
-std::vector<std::string> HoleRowTexts(const HoleSurvey& h, const ProbeRecord& r, int row) {
-    std::vector<std::string> texts = {"是", std::to_string(row)};
-    texts.reserve(kHoleColumns.size());
+std::vector<std::string> HoleRowTexts(const HoleSurvey& h, const ProbeRecord& r, int row, const WorkbookWords& words) {
+    std::vector<std::string> texts = {words.yes, std::to_string(row)};
+    texts.reserve(2 + kHoleSheetQuantities.size());
     for (StationQuantity q : kHoleSheetQuantities) texts.push_back(StationText(q, r, ReferenceOf(h)));
     return texts;
 }
@@ -328,15 +321,17 @@ double CellNumber(double value, int decimals) {
     return number;
 }
 
-FileResult ExportExcel(const SurveyStore& store, const std::string& path, const ExportProgress& progress) {
+FileResult ExportExcel(const SurveyStore& store, const std::string& path, const WorkbookWords& words,
+                       const ExportProgress& progress) {
     FileResult result;
     if (auto refused = SaveTargetProblem(path)) {
         result.Fail(std::move(*refused));
         return result;
     }
-    const std::string problem = ReplaceFileAtomically(path, [&store, &progress, &result](const std::string& temp) {
-        return WriteWorkbook(store, temp, progress, result);
-    });
+    const std::string problem =
+        ReplaceFileAtomically(path, [&store, &words, &progress, &result](const std::string& temp) {
+            return WriteWorkbook(store, temp, words, progress, result);
+        });
     if (problem == kCancelled)
         result.Fail({FileProblemKind::Cancelled, path});
     else if (!problem.empty())

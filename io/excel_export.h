@@ -1,6 +1,6 @@
 #pragma once
 // Excel export: one worksheet per named hole with one row per survey station, then
-// the worksheet "初始参数" with the parameters of every hole. Numbers are numeric
+// the worksheet "初始参数" (in the words given) with the parameters of every hole. Numbers are numeric
 // cells whose number format shows exactly the decimals of the exported text; names,
 // "有效" and times are text; an undefined value is a blank cell. Written with
 // libxlsxwriter in its constant-memory mode (rows go to disk as they are written),
@@ -22,17 +22,26 @@
 
 namespace sondara {
 
-inline constexpr char kParamsSheetName[] = "初始参数";
-
+// The words a workbook is written with, in the language of whoever reads it; ui/
+// words them. The station titles follow HoleSheetQuantities().
+struct WorkbookWords {
+    std::string valid;                       // title of the first column: the station is used
+    std::string row;                         // title of the row counter
+    std::string yes;                         // what the first column holds
+    std::vector<std::string> stationTitles;  // one per HoleSheetQuantities() entry
+    std::string paramsSheet;                 // the worksheet of the parameters
+    std::vector<std::string> paramColumns;   // its 6 column titles
+};
 // Hands out the worksheet names of one workbook. A hole name the workbook cannot
 // take keeps its rows on a sheet whose name is the hole's name made acceptable: the
 // characters []:*?/\, control characters and U+FFFE, U+FFFF become "_", an
 // apostrophe at either end becomes "_", it is cut to 31 characters, and a name
 // already taken (compared without regard to ASCII case; "History" and "初始参数"
-// count as taken from the start) gets " (2)", " (3)" ... appended.
+// count as taken from the start: `paramsSheet` is the parameter sheet's name) gets
+// " (2)", " (3)" ... appended.
 class SheetNames {
 public:
-    SheetNames();
+    explicit SheetNames(const std::string& paramsSheet);
     std::string Take(const std::u16string& holeName);
 
 private:
@@ -41,16 +50,15 @@ private:
     std::unordered_map<std::string, int> nextSuffix_;  // by lower-cased wanted name
 };
 
-// The headers of the 18 columns of a hole's sheet and of the 6 of the parameter sheet.
-const std::vector<std::string>& HoleColumnTitles();
-const std::vector<std::string>& ParamsColumnTitles();
+// The headers of the 18 columns of a hole's sheet.
+std::vector<std::string> HoleColumnTitles(const WorkbookWords& words);
 
 // The station quantities of a hole's sheet, after its columns "有效" and "序号".
 const std::vector<StationQuantity>& HoleSheetQuantities();
 
 // The 18 texts of a hole row for station `r` of hole `h`, with row counter `row`:
 // what the cells show.
-std::vector<std::string> HoleRowTexts(const HoleSurvey& h, const ProbeRecord& r, int row);
+std::vector<std::string> HoleRowTexts(const HoleSurvey& h, const ProbeRecord& r, int row, const WorkbookWords& words);
 
 // The 6 texts of the parameter row of hole `h`.
 std::vector<std::string> ParamsRowTexts(const HoleSurvey& h);
@@ -71,6 +79,7 @@ using ExportProgress = std::function<bool(std::uint64_t done, std::uint64_t tota
 // once for it); rows beyond a sheet's limit are RowsLost. A workbook that could not
 // be written is ExportFailed (or ReadOnlyTarget, ForeignLink); the old file then
 // stays as it was. An export `progress` stops is Cancelled and leaves no file either.
-FileResult ExportExcel(const SurveyStore& store, const std::string& path, const ExportProgress& progress = {});
+FileResult ExportExcel(const SurveyStore& store, const std::string& path, const WorkbookWords& words,
+                       const ExportProgress& progress = {});
 
 }  // namespace sondara

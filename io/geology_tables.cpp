@@ -49,7 +49,7 @@ GeologyTables MakeGeologyTables(const SurveyStore& store) {
     t.survey = "hole_id,depth,azimuth,dip\n";
     t.lithology = "hole_id,from,to,code\n";
     for (const HoleSurvey& hole : store.m_holes) {
-        if (!hole.error.empty() || CountStations(hole.records) == 0) continue;
+        if (hole.refusal != HoleRefusal::None || CountStations(hole.records) == 0) continue;
         const std::string id = Field(hole.name);
         const double start = hole.x0;
         const StepAngles angles = StepAnglesOf(hole);

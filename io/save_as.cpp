@@ -5,13 +5,13 @@
 
 namespace sondara {
 
-FileResult SaveAs(const SurveyStore& store, const std::string& path, LongNames longNames,
+FileResult SaveAs(const SurveyStore& store, const std::string& path, const WorkbookWords& words, LongNames longNames,
                   const ExportProgress& exportProgress) {
     switch (FileKindOf(path)) {
         case FileKind::SurveyFile:
             return SaveSurveyFile(store, path, longNames);
         case FileKind::Excel:
-            return ExportExcel(store, path, exportProgress);
+            return ExportExcel(store, path, words, exportProgress);
         case FileKind::Json:
         case FileKind::Other:
             break;

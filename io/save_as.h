@@ -12,9 +12,9 @@
 namespace sondara {
 
 // A survey data file (SaveSurveyFile, with `longNames`) for .bhx, the Excel export
-// for .xlsx and .xls (telling `exportProgress`); any other name writes nothing
+// for .xlsx and .xls in `words` (telling `exportProgress`); any other name writes nothing
 // (UnsupportedKind). Changes nothing in the store.
-FileResult SaveAs(const SurveyStore& store, const std::string& path, LongNames longNames = LongNames::Refuse,
-                  const ExportProgress& exportProgress = {});
+FileResult SaveAs(const SurveyStore& store, const std::string& path, const WorkbookWords& words,
+                  LongNames longNames = LongNames::Refuse, const ExportProgress& exportProgress = {});
 
 }  // namespace sondara

@@ -139,7 +139,7 @@ inline void ExpectSameSurvey(const SurveyStore& a, const SurveyStore& b) {
     ASSERT_EQ(a.m_holes.size(), b.m_holes.size());
     for (std::size_t i = 0; i < a.m_holes.size(); ++i) {
         EXPECT_EQ(a.m_holes[i].params(), b.m_holes[i].params()) << "hole " << i;
-        EXPECT_EQ(a.m_holes[i].error, b.m_holes[i].error);
+        EXPECT_EQ(a.m_holes[i].refusal, b.m_holes[i].refusal);
         ASSERT_EQ(a.m_holes[i].records.size(), b.m_holes[i].records.size()) << "hole " << i;
         for (std::size_t j = 0; j < a.m_holes[i].records.size(); ++j) {
             const ProbeRecord& x = a.m_holes[i].records[j];

@@ -155,7 +155,7 @@ TEST(Acceptance, TheCollarOffsetIsCheckedWhereTheDesignCollarIsKnownByName) {
 TEST(Acceptance, NoRulesPassAComputedHoleAndNothingPassesAnUncomputedOne) {
     EXPECT_TRUE(JudgeHole(Hole(30, 200, 1, 50, 50, 0), AcceptanceRules{}).pass);
     HoleSurvey refused = Hole(5, 92, 99, 0, 0);
-    refused.error = "refused";
+    refused.refusal = HoleRefusal::CollarOutsideSystem;
     HoleSurvey empty;
     empty.name = u"K2";
     for (const HoleSurvey& h : {refused, empty}) {

@@ -141,7 +141,7 @@ TEST(Coverage, TheSeamRuleOnMarks) {
         EXPECT_EQ(got, c.traces) << c.what;
     }
     HoleSurvey refused = EastwardHole(0, 0, 5, 10);
-    refused.error = "refused";
+    refused.refusal = HoleRefusal::CollarOutsideSystem;
     EXPECT_TRUE(InSeamTraces(refused).empty());
 }
 

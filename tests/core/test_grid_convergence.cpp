@@ -116,7 +116,7 @@ TEST(GridConvergence, WorkedExample_TheEndTurnsByTheConvergence) {
     ComputeAllDepths(store);
     ComputeAllTrajectories(store);
     const HoleSurvey& h = store.m_holes[0];
-    ASSERT_TRUE(h.error.empty()) << h.error;
+    ASSERT_EQ(h.refusal, HoleRefusal::None);
     EXPECT_NEAR(h.convergence, 0.8605, 5e-5);
     EXPECT_NEAR(h.records.back().x - collar.east, 299.966, 5e-4);
     EXPECT_NEAR(h.records.back().y - collar.north, 4.505, 5e-4);

@@ -5,10 +5,10 @@
 namespace sondara {
 namespace {
 
-TEST(Records, HoleParamsAssignedOntoAHole_LeaveRecordsAndErrorAlone) {
+TEST(Records, HoleParamsAssignedOntoAHole_LeaveRecordsAndRefusalAlone) {
     HoleSurvey hole;
     hole.records.resize(3);
-    hole.error = "x";
+    hole.refusal = HoleRefusal::NoRecords;
     HoleParams params;
     params.name = u"K1";
     params.pbLen = 1.5f;
@@ -16,7 +16,7 @@ TEST(Records, HoleParamsAssignedOntoAHole_LeaveRecordsAndErrorAlone) {
     hole.params() = params;
     EXPECT_EQ(hole.params(), params);
     EXPECT_EQ(hole.records.size(), 3u);
-    EXPECT_EQ(hole.error, "x");
+    EXPECT_EQ(hole.refusal, HoleRefusal::NoRecords);
 }
 
 TEST(Records, NewHoleAndStore_AreEmpty) {
@@ -25,7 +25,7 @@ TEST(Records, NewHoleAndStore_AreEmpty) {
     EXPECT_EQ(hole.pbLen, 0);
     EXPECT_EQ(hole.dDip, 0);
     EXPECT_TRUE(hole.records.empty());
-    EXPECT_TRUE(hole.error.empty());
+    EXPECT_EQ(hole.refusal, HoleRefusal::None);
     const SurveyStore store;
     EXPECT_TRUE(store.m_holes.empty() && store.m_probeRecords.empty() && store.m_syncRecords.empty() &&
                 store.m_holeParams.empty());

@@ -57,7 +57,7 @@ TEST(StationColumns, TextsRoundTheExactValueAsPrintfDoes) {
         {StationQuantity::ApparentDisplacement, grid, collar, "5.004"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(ColumnOf(c.quantity).title);
+        SCOPED_TRACE(static_cast<int>(c.quantity));
         EXPECT_EQ(StationText(c.quantity, c.station, c.hole), c.text);
     }
     EXPECT_EQ(PaddedStationText(StationQuantity::Depth, r, {}, 5), "  2.2");

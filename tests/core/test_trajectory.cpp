@@ -60,7 +60,7 @@ TEST(Trajectory, WorkedExample_MatchesToFourDecimals) {
         EXPECT_NEAR(s.y, e.y, 5e-5);
         EXPECT_NEAR(s.z, e.z, 5e-5);
     }
-    EXPECT_TRUE(hole.error.empty());
+    EXPECT_EQ(hole.refusal, HoleRefusal::None);
 }
 
 TEST(Trajectory, Step_AnglesInFloatPositionsSummedInDoubleAndNeverRounded) {
@@ -221,23 +221,23 @@ TEST(Trajectory, RefusedHoles_KeepTheirRecordsAndSayWhy) {
     struct Case {
         HoleSurvey hole;
         bool depthsOk;
-        const char* depthError;
-        const char* trajectoryError;
+        HoleRefusal depthRefusal;
+        HoleRefusal trajectoryRefusal;
     };
-    Case cases[] = {{unnamed, false, kNoHoleParams, kNoHoleParams},
-                    {empty, false, kNoHoleRecords, kNoHoleRecords},
-                    {unsampled, true, "", kNoSampledRecords}};
+    Case cases[] = {{unnamed, false, HoleRefusal::NoParams, HoleRefusal::NoParams},
+                    {empty, false, HoleRefusal::NoRecords, HoleRefusal::NoRecords},
+                    {unsampled, true, HoleRefusal::None, HoleRefusal::NoSampledRecords}};
     for (Case& c : cases) {
         for (auto& r : c.hole.records) r.depth = r.dx = r.x = 42;
         const auto before = c.hole.records;
         EXPECT_EQ(ComputeHoleDepths(c.hole), c.depthsOk);
-        EXPECT_EQ(c.hole.error, c.depthError);
+        EXPECT_EQ(c.hole.refusal, c.depthRefusal);
         if (!c.depthsOk) {
             EXPECT_TRUE(test::SameRecordBytes(before, c.hole.records));
         }
         const auto afterDepths = c.hole.records;
         EXPECT_FALSE(ComputeHoleTrajectory(c.hole));
-        EXPECT_EQ(c.hole.error, c.trajectoryError);
+        EXPECT_EQ(c.hole.refusal, c.trajectoryRefusal);
         EXPECT_TRUE(test::SameRecordBytes(afterDepths, c.hole.records));
     }
 }
@@ -259,7 +259,7 @@ TEST(Trajectory, ApplyHoleParams_GoesByPositionOnly) {
     store.m_holes.resize(3);
     store.m_holes[2].name = u"old";
     store.m_holes[0].records.resize(4);
-    store.m_holes[0].error = "e";
+    store.m_holes[0].refusal = HoleRefusal::NoSampledRecords;
     HoleParams a;
     a.name = u"A";
     a.pbLen = 1.5f;
@@ -269,7 +269,7 @@ TEST(Trajectory, ApplyHoleParams_GoesByPositionOnly) {
     ApplyHoleParams(store);
     EXPECT_EQ(store.m_holes[0].params(), a);
     EXPECT_EQ(store.m_holes[0].records.size(), 4u);
-    EXPECT_EQ(store.m_holes[0].error, "e");
+    EXPECT_EQ(store.m_holes[0].refusal, HoleRefusal::NoSampledRecords);
     EXPECT_EQ(store.m_holes[1].params(), b);
     EXPECT_EQ(store.m_holes[2].name, u"old");
     store.m_holeParams.resize(5);  // entries past the last hole are ignored
@@ -284,7 +284,7 @@ TEST(Trajectory, AllHolesPasses_RunEveryHoleAndCountThem) {
     store.m_holes = {HoleSurvey{}, WorkedExampleHole()};
     EXPECT_EQ(ComputeAllDepths(store), 2);
     EXPECT_EQ(ComputeAllTrajectories(store), 2);
-    EXPECT_EQ(store.m_holes[0].error, kNoHoleParams);
+    EXPECT_EQ(store.m_holes[0].refusal, HoleRefusal::NoParams);
     EXPECT_EQ(store.m_holes[1].records[2].depth, 4.0f);
     EXPECT_NEAR(store.m_holes[1].records[2].x, 102.9318f, 5e-5);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -13,8 +15,10 @@
 #include "io/survey_file.h"
 #include "tests/io/io_fixtures.h"
 #include "tests/support/recorded_messages.h"
+#include "ui/common/core_texts.h"
 #include "ui/common/file_messages.h"
 #include "ui/common/file_texts.h"
+#include "ui/common/language.h"
 
 namespace sondara {
 namespace {
@@ -94,7 +98,7 @@ TEST(ExcelExport, Workbook_HoldsOneSheetPerNamedHoleThenTheParameters) {
     s.m_holes = {k1, Hole(u"", {StationAt(1, 1, 0)}), Hole(u"孔二", {})};
     test::TempDir dir;
     RecordedMessages messages;
-    ASSERT_TRUE(ShowFileResult(ExportExcel(s, dir / "out.xlsx")));
+    ASSERT_TRUE(ShowFileResult(ExportExcel(s, dir / "out.xlsx", CurrentWorkbookWords())));
     EXPECT_TRUE(messages.messages().empty());
     const json book = ReadWorkbook(dir / "out.xlsx");
     ASSERT_FALSE(book.is_null());
@@ -123,6 +127,54 @@ TEST(ExcelExport, Workbook_HoldsOneSheetPerNamedHoleThenTheParameters) {
     EXPECT_EQ(params[2][0], "");
 }
 
+// The workbook follows the language of the window: in English its headers, its
+// parameter sheet and the "used" column are English, the cells are the same, and the
+// English parameter sheet's name is the one a hole cannot take.
+TEST(ExcelExport, InEnglish_HeadersAndSheetNamesAreEnglish_TheCellsTheSame) {
+    static int argc = 1;
+    static char name[] = "io_tests";
+    static char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    UseLanguage(Language::English);
+    ASSERT_TRUE(EnglishCatalogueLoaded());
+    const WorkbookWords english = CurrentWorkbookWords();
+    UseLanguage(Language::Chinese);
+    const WorkbookWords chinese = CurrentWorkbookWords();
+
+    SurveyStore s;
+    ProbeRecord station = StationAt(3, -3, 97.5f);
+    station.time = test::TimeAt(3661);
+    s.m_holes = {Hole(u"K1", {station, StationAt(0, 0, 10)}), Hole(u"parameters", {StationAt(1, 1, 5)})};
+    test::TempDir dir;
+    ASSERT_TRUE(ExportExcel(s, dir / "en.xlsx", english));
+    ASSERT_TRUE(ExportExcel(s, dir / "zh.xlsx", chinese));
+    const json en = ReadWorkbook(dir / "en.xlsx");
+    const json zh = ReadWorkbook(dir / "zh.xlsx");
+    ASSERT_FALSE(en.is_null() || zh.is_null());
+    EXPECT_EQ(en["names"], json({"K1", "parameters (2)", "Parameters"}));
+    EXPECT_EQ(zh["names"], json({"K1", "parameters", "初始参数"}));
+    const Rows k1 = en["sheets"]["K1"];
+    EXPECT_EQ(k1[0],
+              (std::vector<std::string>{"Used", "No.", "Hole depth", "True azimuth", "Inclination", "Magnetic dip",
+                                        "Total gravity", "Total field", "Temperature", "Time", "Left-right deviation",
+                                        "Up-down deviation", "East", "North", "Vertical", "Horizontal displacement",
+                                        "Displacement azimuth", "Apparent displacement"}));
+    EXPECT_EQ(k1[0], HoleColumnTitles(english));
+    EXPECT_EQ(k1[1][0], "Yes");
+    const Rows zhK1 = zh["sheets"]["K1"];
+    ASSERT_EQ(k1.size(), zhK1.size());
+    for (std::size_t row = 1; row < k1.size(); ++row) {
+        EXPECT_EQ(std::vector<std::string>(k1[row].begin() + 1, k1[row].end()),
+                  std::vector<std::string>(zhK1[row].begin() + 1, zhK1[row].end()));
+    }
+    EXPECT_EQ(en["kinds"]["K1"], zh["kinds"]["K1"]);
+    const Rows params = en["sheets"]["Parameters"];
+    EXPECT_EQ(params[0], (std::vector<std::string>{"Hole name", "Rod length", "Declination (west)",
+                                                   "Design inclination", "Design azimuth", "Start depth"}));
+    const Rows zhParams = zh["sheets"]["初始参数"];
+    EXPECT_EQ(Rows(params.begin() + 1, params.end()), Rows(zhParams.begin() + 1, zhParams.end()));
+}
+
 // A surveyor sums and charts the workbook: numbers are numeric cells whose format
 // shows the exported decimals, texts stay texts, and a value without meaning is blank.
 TEST(ExcelExport, Cells_AreNumbersInTheirDecimalsTextsStayTextsUndefinedIsBlank) {
@@ -131,7 +183,7 @@ TEST(ExcelExport, Cells_AreNumbersInTheirDecimalsTextsStayTextsUndefinedIsBlank)
     station.time = test::TimeAt(3661);
     s.m_holes = {Hole(u"K1", {station, StationAt(0, 0, 10)})};
     test::TempDir dir;
-    ASSERT_TRUE(ExportExcel(s, dir / "out.xlsx"));
+    ASSERT_TRUE(ExportExcel(s, dir / "out.xlsx", CurrentWorkbookWords()));
     const json book = ReadWorkbook(dir / "out.xlsx");
     ASSERT_FALSE(book.is_null());
     const auto kinds = [](const json& row) {
@@ -153,7 +205,7 @@ TEST(ExcelExport, Cells_AreNumbersInTheirDecimalsTextsStayTextsUndefinedIsBlank)
 
 TEST(ExcelExport, EmptyStore_HasOnlyTheParameterSheet) {
     test::TempDir dir;
-    ASSERT_TRUE(ShowFileResult(ExportExcel(SurveyStore{}, dir / "e.xlsx")));
+    ASSERT_TRUE(ShowFileResult(ExportExcel(SurveyStore{}, dir / "e.xlsx", CurrentWorkbookWords())));
     const json book = ReadWorkbook(dir / "e.xlsx");
     EXPECT_EQ(book["names"], json({"初始参数"}));
     EXPECT_EQ(book["sheets"]["初始参数"].size(), 1u);
@@ -185,7 +237,7 @@ TEST(ExcelExport, DerivedColumns_ComeFromTheSharedFunctions) {
         ProbeRecord station = StationAt(0, 0, c.azi);
         station.x = c.e0 + c.x;
         station.y = c.n0 + c.y;
-        const std::vector<std::string> row = HoleRowTexts(h, station, 0);
+        const std::vector<std::string> row = HoleRowTexts(h, station, 0, CurrentWorkbookWords());
         EXPECT_EQ(row[12], FixedText(c.e0 + c.x, 3));
         EXPECT_EQ(row[13], FixedText(c.n0 + c.y, 3));
         EXPECT_EQ(row[3], c.trueAzimuth);
@@ -212,7 +264,7 @@ TEST(ExcelExport, NameTheWorkbookCannotTake_GetsAnAcceptableSheetName) {
         {{u"012345678901234567890123456789'x"}, {"012345678901234567890123456789_"}},  // the cut ends in an apostrophe
     };
     for (const Case& c : cases) {
-        SheetNames names;
+        SheetNames names("初始参数");
         std::vector<std::string> sheets;
         for (const auto& hole : c.holes) sheets.push_back(names.Take(hole));
         EXPECT_EQ(sheets, c.sheets);
@@ -220,7 +272,7 @@ TEST(ExcelExport, NameTheWorkbookCannotTake_GetsAnAcceptableSheetName) {
 }
 
 TEST(ExcelExport, ManyHolesOfOneName_GetNumberedSheetsQuickly) {
-    SheetNames names;
+    SheetNames names("初始参数");
     for (int i = 1; i < 20000; ++i) names.Take(u"K");
     EXPECT_EQ(names.Take(u"K"), "K (20000)");
 }
@@ -231,7 +283,7 @@ TEST(ExcelExport, HoleWithABadSheetName_KeepsItsRowsAndIsReportedOnce) {
                  Hole(u"A/B", {StationAt(4, 4, 0)})};
     test::TempDir dir;
     RecordedMessages messages;
-    ASSERT_TRUE(ShowFileResult(ExportExcel(s, dir / "out.xlsx")));
+    ASSERT_TRUE(ShowFileResult(ExportExcel(s, dir / "out.xlsx", CurrentWorkbookWords())));
     ASSERT_EQ(messages.messages().size(), 2u);
     EXPECT_EQ(messages.messages()[0].text.find(kSheetCreateFailedText), 0u);
     EXPECT_NE(messages.messages()[0].text.find("K1 (2)"), std::string::npos);
@@ -248,7 +300,7 @@ TEST(ExcelExport, NameWithCharactersTheXmlCannotHold_StillGivesAReadableWorkbook
     s.m_holes = {Hole(u"A\u0001B", {StationAt(1, 1, 0)}), Hole(u"C\nD\uFFFF", {StationAt(2, 2, 0)})};
     test::TempDir dir;
     RecordedMessages messages;
-    ASSERT_TRUE(ShowFileResult(ExportExcel(s, dir / "out.xlsx")));
+    ASSERT_TRUE(ShowFileResult(ExportExcel(s, dir / "out.xlsx", CurrentWorkbookWords())));
     const json book = ReadWorkbook(dir / "out.xlsx");
     ASSERT_FALSE(book.is_null());
     EXPECT_EQ(book["names"], json({"A_B", "C_D_", "初始参数"}));
@@ -261,11 +313,11 @@ TEST(ExcelExport, FailedExport_KeepsTheOldWorkbook) {
     SurveyStore big;
     big.m_holes = {Hole(u"K1", std::vector<ProbeRecord>(3000, StationAt(1, 2, 3)))};
     RecordedMessages messages;
-    const bool exported =
-        test::WithFileSizeLimit(2048, [&] { return ShowFileResult(ExportExcel(big, dir / "old.xlsx")); });
+    const bool exported = test::WithFileSizeLimit(
+        2048, [&] { return ShowFileResult(ExportExcel(big, dir / "old.xlsx", CurrentWorkbookWords())); });
     EXPECT_FALSE(exported);
     EXPECT_EQ(test::ReadBytes(dir / "old.xlsx"), "old workbook");
-    EXPECT_FALSE(ShowFileResult(ExportExcel(big, dir / "none/x.xlsx")));
+    EXPECT_FALSE(ShowFileResult(ExportExcel(big, dir / "none/x.xlsx", CurrentWorkbookWords())));
     ASSERT_EQ(messages.messages().size(), 2u);
     EXPECT_EQ(messages.messages()[0].text.find(kExportFailedText), 0u);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"old.xlsx"});
@@ -336,7 +388,7 @@ TEST(ExcelExport, Progress_CountsTheStationsAndCanStopTheExport) {
         calls.emplace_back(done, total);
         return true;
     };
-    ASSERT_TRUE(ExportExcel(s, dir / "all.xlsx", record));
+    ASSERT_TRUE(ExportExcel(s, dir / "all.xlsx", CurrentWorkbookWords(), record));
     // Stations of named holes only, counting up; the total when every row is written
     // and again when the workbook is complete.
     ASSERT_GE(calls.size(), 3u);
@@ -352,10 +404,11 @@ TEST(ExcelExport, Progress_CountsTheStationsAndCanStopTheExport) {
         test::WriteBytes(cancel / "old.xlsx", "old workbook");
         RecordedMessages messages;
         int call = 0;
-        const FileResult result = ExportExcel(s, cancel / "old.xlsx", [&](std::uint64_t done, std::uint64_t total) {
-            ++call;
-            return stopAtCall == 1 ? done < 4096 : stopAtCall == 2 ? done < total : call < int(calls.size());
-        });
+        const FileResult result =
+            ExportExcel(s, cancel / "old.xlsx", CurrentWorkbookWords(), [&](std::uint64_t done, std::uint64_t total) {
+                ++call;
+                return stopAtCall == 1 ? done < 4096 : stopAtCall == 2 ? done < total : call < int(calls.size());
+            });
         EXPECT_FALSE(result.ok());
         ASSERT_EQ(result.problems.size(), 1u);
         EXPECT_EQ(result.problems[0].kind, FileProblemKind::Cancelled);
@@ -363,8 +416,8 @@ TEST(ExcelExport, Progress_CountsTheStationsAndCanStopTheExport) {
         EXPECT_TRUE(messages.messages().empty());  // the user stopped it: nothing to tell
         EXPECT_EQ(test::ReadBytes(cancel / "old.xlsx"), "old workbook");
         EXPECT_EQ(cancel.Names(), std::vector<std::string>{"old.xlsx"});
-        const FileResult fresh =
-            ExportExcel(s, cancel / "new.xlsx", [](std::uint64_t, std::uint64_t) { return false; });
+        const FileResult fresh = ExportExcel(s, cancel / "new.xlsx", CurrentWorkbookWords(),
+                                             [](std::uint64_t, std::uint64_t) { return false; });
         EXPECT_FALSE(fresh.ok());
         EXPECT_EQ(cancel.Names(), std::vector<std::string>{"old.xlsx"});
     }
@@ -386,7 +439,7 @@ TEST(SaveAs, Extension_DecidesWhatIsWritten) {
         SCOPED_TRACE(c.name);
         test::TempDir dir;
         RecordedMessages messages;
-        const bool written = ShowFileResult(SaveAs(s, dir / c.name));
+        const bool written = ShowFileResult(SaveAs(s, dir / c.name, CurrentWorkbookWords()));
         EXPECT_EQ(written, c.starts != nullptr);
         if (c.starts != nullptr) {
             EXPECT_TRUE(messages.messages().empty());

@@ -83,7 +83,7 @@ TEST(GeologyTables, StationsRebuiltFromTheTablesWithTheSurveysMethodLieWithinAMi
         store.m_settings.method = method;
         Recompute(store, SurveyChange::TrajectoryCommand);
         ASSERT_EQ(store.m_holes.size(), 2u);
-        ASSERT_TRUE(store.m_holes[1].error.empty()) << store.m_holes[1].error;
+        ASSERT_EQ(store.m_holes[1].refusal, HoleRefusal::None);
         ASSERT_GT(std::fabs(store.m_holes[0].convergence), 0.05);  // the grid turns the azimuths
 
         test::TempDir dir;

@@ -15,6 +15,7 @@
 #include "io/survey_file.h"
 #include "tests/io/io_fixtures.h"
 #include "tests/io/json_fixtures.h"
+#include "ui/common/core_texts.h"
 
 namespace sondara {
 namespace {
@@ -129,7 +130,7 @@ TEST(GridCoordinates, CollarsFromTheOriginToTheNationalGrid_StayExactOnEveryRoad
         ASSERT_TRUE(LoadJsonSurvey(imported, SurveyJson(c)).ok());
         ASSERT_EQ(imported.m_holes.size(), 1u);
         const HoleSurvey& hole = imported.m_holes[0];
-        ASSERT_TRUE(hole.error.empty()) << hole.error;
+        ASSERT_EQ(hole.refusal, HoleRefusal::None);
         EXPECT_EQ(hole.e0, c.e0);
         ExpectWithinAMillimetre(hole.records, reference, "computed");
 
@@ -157,7 +158,7 @@ TEST(GridCoordinates, CollarsFromTheOriginToTheNationalGrid_StayExactOnEveryRoad
         ExpectWithinAMillimetre(read.holes[0].stations, reference, "exchange file");
 
         // The workbook's numeric cells.
-        ASSERT_TRUE(ExportExcel(reopened, dir / "s.xlsx").ok());
+        ASSERT_TRUE(ExportExcel(reopened, dir / "s.xlsx", CurrentWorkbookWords()).ok());
         const std::vector<Position> cells = WorkbookPositions(dir / "s.xlsx", "K1");
         ASSERT_EQ(cells.size(), reference.size());
         for (std::size_t i = 0; i < cells.size(); i += 37) {
@@ -226,7 +227,7 @@ TEST(GridCoordinates, JsonCrs_IsTakenOrRefused) {
         if (!c.ok) continue;
         EXPECT_EQ(s.m_settings.coordinateSystem.epsg, c.epsg);
         ASSERT_EQ(s.m_holes.size(), 1u);
-        EXPECT_TRUE(s.m_holes[0].error.empty()) << s.m_holes[0].error;
+        EXPECT_EQ(s.m_holes[0].refusal, HoleRefusal::None);
         if (c.epsg != 0) {
             EXPECT_GT(std::fabs(s.m_holes[0].convergence), 0.01);
         }

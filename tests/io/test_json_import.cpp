@@ -85,7 +85,7 @@ TEST(JsonImport, Survey_LandsInTheRecordsAndIsAssembledAndComputed) {
     EXPECT_EQ(s.m_holes[0].records[1].mark, kMarkCoal);
     EXPECT_EQ(s.m_holes[0].records[2].depth, 4.0f);
     EXPECT_EQ(s.m_holes[0].records[0].x, 100.0f);
-    EXPECT_TRUE(s.m_holes[0].error.empty());
+    EXPECT_EQ(s.m_holes[0].refusal, HoleRefusal::None);
 }
 
 TEST(JsonImport, Samplers_NumberTheirSamplesAndHoles) {

@@ -17,6 +17,7 @@
 #include "io/survey_file.h"
 #include "tests/io/io_fixtures.h"
 #include "tests/support/recorded_messages.h"
+#include "ui/common/core_texts.h"
 #include "ui/common/file_messages.h"
 #include "ui/common/file_texts.h"
 
@@ -126,14 +127,14 @@ TEST(SafeSave, ReadOnlyTarget_IsNotReplaced) {
         test::WriteBytes(dir / name, "old");
         ::chmod((dir / name).c_str(), 0444);
         RecordedMessages messages;
-        EXPECT_FALSE(ShowFileResult(SaveAs(s, dir / name)));
+        EXPECT_FALSE(ShowFileResult(SaveAs(s, dir / name, CurrentWorkbookWords())));
         EXPECT_EQ(test::ReadBytes(dir / name), "old");
         ASSERT_EQ(messages.messages().size(), 1u);
         EXPECT_EQ(messages.messages()[0].text.find(kReadOnlyTargetText), 0u);
     }
     // Writable again, it is saved as usual.
     ::chmod((dir / "ro.bhx").c_str(), 0644);
-    EXPECT_TRUE(SaveAs(s, dir / "ro.bhx"));
+    EXPECT_TRUE(SaveAs(s, dir / "ro.bhx", CurrentWorkbookWords()));
 }
 
 // The kernel's protected-symlinks rule, applied by the save itself: in a sticky

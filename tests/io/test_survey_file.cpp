@@ -99,14 +99,14 @@ TEST(SurveyFile, SavedAndLoaded_SavesToTheSameBytes) {
     TempDir dir;
     SurveyStore s = Assembled();
     ASSERT_EQ(s.m_holes.size(), 2u);
-    s.m_holes[0].error = "never stored";
+    s.m_holes[0].refusal = HoleRefusal::NoRecords;
     s.m_probeRecords[0].time.status = kTimeInvalid;
     ASSERT_TRUE(ShowFileResult(SaveSurveyFile(s, dir / "a.bhx")));
     const std::string first = test::ReadBytes(dir / "a.bhx");
     SurveyStore loaded;
     ASSERT_TRUE(OpenSurveyFiles(loaded, {dir / "a.bhx"}).ok());
     EXPECT_EQ(SavedSurveyFileBytes(loaded), first);
-    EXPECT_TRUE(loaded.m_holes[0].error.empty());
+    EXPECT_EQ(loaded.m_holes[0].refusal, HoleRefusal::None);
 }
 
 // A file of the fixed layout alone (another writer's) keeps its stations as they are;
@@ -129,7 +129,7 @@ TEST(SurveyFile, FileWithoutHoles_IsAssembledAndComputed) {
     EXPECT_EQ(loaded.m_holes[0].name, u"K1");
     EXPECT_EQ(loaded.m_holes[1].name, u"孔2");
     ASSERT_EQ(loaded.m_holes[0].records.size(), 3u);
-    EXPECT_TRUE(loaded.m_holes[0].error.empty());
+    EXPECT_EQ(loaded.m_holes[0].refusal, HoleRefusal::None);
     EXPECT_EQ(loaded.m_holes[0].records[2].depth, 4.0f);  // 2 × 1.5 + 1
     EXPECT_EQ(loaded.m_holes[0].records[0].x, 100.0f);    // first station sits at the start point
     EXPECT_NE(loaded.m_holes[0].records[2].x, 0.0f);

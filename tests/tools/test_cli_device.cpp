@@ -249,7 +249,7 @@ TEST(CliDevice, Ports_SaysWhyAFolderOthersMayWriteIsIgnored) {
     const CliRun run = RunCli({"ports"});
     qunsetenv("SONDARA_PORT_DIR");
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(run.out.contains("ignored: group or others may write it")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("已忽略：同组或其他用户可以写入")) << run.out.toStdString();
 }
 
 }  // namespace

@@ -162,9 +162,9 @@ TEST(Cli, Failures_ExitWithOneAndWriteNothing) {
         {"import-json bad.json -o out.bhx", "JSON 文件解析失败"},
         {"export good.bhx -o out.doc", "不支持的文件类型"},
         {"gpv bad.bhx -o out.txt", "数据文件已损坏"},
-        {"open good.bhx", "usage"},
-        {"dump good.bhx extra.bhx", "usage"},
-        {"export good.bhx -x -o out.xlsx", "unknown option"},
+        {"open good.bhx", "用法：sondara-cli open"},
+        {"dump good.bhx extra.bhx", "用法：sondara-cli dump"},
+        {"export good.bhx -x -o out.xlsx", "未知的选项“-x”"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

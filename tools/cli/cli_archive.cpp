@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "archive/archive.h"
+#include "cli_text.h"
 #include "commands.h"
 #include "core/text.h"
 #include "io/open_any.h"
 #include "io/save_as.h"
 #include "ui/common/archive_messages.h"
+#include "ui/common/core_texts.h"
 #include "ui/common/file_messages.h"
 
 namespace sondara::cli {
@@ -80,7 +82,7 @@ Options Parse(const std::vector<std::string>& args) {
             if (!ParseInt(value(), n)) o.ok = false;
             (a == "--revision" ? o.revision : o.base) = n;
         } else if (a.size() > 1 && a[0] == '-') {
-            std::fprintf(stderr, "sondara-cli: unknown option '%s'\n", a.c_str());
+            Complain(Fill(QT_TRANSLATE_NOOP("Cli", "未知的选项“%1”"), a));
             o.ok = false;
         } else {
             o.words.push_back(a);
@@ -214,7 +216,7 @@ int Export(Archive& archive, const Options& o) {
         }
         return Fail(named);
     }
-    return ShowFileResult(SaveAs(opened.store, o.output, LongNames::Shorten)) ? 0 : 1;
+    return ShowFileResult(SaveAs(opened.store, o.output, CurrentWorkbookWords(), LongNames::Shorten)) ? 0 : 1;
 }
 
 int History(Archive& archive, const Options& o) {
@@ -252,7 +254,7 @@ int History(Archive& archive, const Options& o) {
 int RunArchive(const std::vector<std::string>& args) {
     const Options o = Parse(args);
     if (o.words.empty() || !o.ok) {
-        std::fprintf(stderr, "usage: sondara-cli %s\n", kUsage);
+        PrintUsage(stderr, kUsage);
         return 1;
     }
     const std::string& sub = o.words[0];
@@ -263,7 +265,7 @@ int RunArchive(const std::vector<std::string>& args) {
                                            : sub == "history" ? History
                                                               : nullptr;
     if (run == nullptr) {
-        std::fprintf(stderr, "usage: sondara-cli %s\n", kUsage);
+        PrintUsage(stderr, kUsage);
         return 1;
     }
     // Qt SQL loads its drivers through the application object.
@@ -280,7 +282,7 @@ int RunArchive(const std::vector<std::string>& args) {
         status = run(*archive, o);
     }
     if (status < 0) {
-        std::fprintf(stderr, "usage: sondara-cli %s\n", kUsage);
+        PrintUsage(stderr, kUsage);
         return 1;
     }
     return status;
@@ -291,10 +293,11 @@ int RunArchive(const std::vector<std::string>& args) {
 std::vector<Command> ArchiveCommands() {
     return {
         {"archive", kUsage,
-         "the survey archive: init makes (or migrates) it; import stores each file's holes as new revisions\n"
-         "      (found by name within the drill site, --site by default the file's name), printing id, name\n"
-         "      and revision; list, export (a hole, hN, or every hole of a drill site, sN) and history;\n"
-         "      exit 4 when a newer revision than --base stands in the way",
+         Tr(QT_TRANSLATE_NOOP("Cli",
+                              "测斜档案：init 建立（或升级）档案；import 将每个文件的钻孔存为新版本\n"
+                              "      （在钻场内按名称查找，--site 默认为文件名），打印编号、名称和版本；\n"
+                              "      list、export（一个钻孔 hN，或一个钻场 sN 的全部钻孔）和 history；\n"
+                              "      比 --base 新的版本阻挡时退出码为 4")),
          RunArchive},
     };
 }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <variant>
 
+#include "cli_text.h"
 #include "commands.h"
 #include "device/instrument_line.h"
 #include "device/port_map.h"
@@ -58,12 +59,13 @@ std::optional<DeviceArgs> ParseArgs(const std::vector<std::string>& args, bool w
         else if (wantOut && s == "--retries" && hasValue)
             a.retries = std::max(0, std::atoi(args[++i].c_str()));
         else {
-            std::fprintf(stderr, "sondara-cli: unexpected argument '%s'\n", s.c_str());
+            Complain(Fill(QT_TRANSLATE_NOOP("Cli", "多余的参数“%1”"), s));
             return std::nullopt;
         }
     }
     if (a.port.empty() || (wantOut && a.out.empty())) {
-        std::fprintf(stderr, "sondara-cli: --port%s is required\n", wantOut ? " and -o" : "");
+        Complain(Tr(wantOut ? QT_TRANSLATE_NOOP("Cli", "必须给出 --port 和 -o")
+                            : QT_TRANSLATE_NOOP("Cli", "必须给出 --port")));
         return std::nullopt;
     }
     return a;
@@ -80,13 +82,14 @@ QCoreApplication& Application() {
 bool OpenPort(SerialLink& link, const std::string& text) {
     const std::optional<TypedPort> typed = ParseTypedPort(text);
     if (!typed) {
-        std::fprintf(stderr, "sondara-cli: '%s' is neither COMn nor a device path\n", text.c_str());
+        Complain(Fill(QT_TRANSLATE_NOOP("Cli", "“%1”既不是 COMn 也不是设备路径"), text));
         return false;
     }
     const bool open = typed->number != 0 ? link.Open(typed->number) : link.OpenDevice(typed->device);
     if (!open) {
-        std::fprintf(stderr, "打开串口失败: %s%s%s\n%s\n", text.c_str(), typed->device.empty() ? "" : " = ",
-                     typed->device.c_str(), OpenFailureText(link.lastFailure()).c_str());
+        std::fprintf(stderr, "%s%s%s\n%s\n", Fill(QT_TRANSLATE_NOOP("Cli", "打开串口失败: %1"), text).c_str(),
+                     typed->device.empty() ? "" : " = ", typed->device.c_str(),
+                     OpenFailureText(link.lastFailure()).c_str());
         return false;
     }
     std::fprintf(stderr, "%s = %s\n", text.c_str(), link.DevicePath().c_str());
@@ -97,13 +100,13 @@ bool OpenPort(SerialLink& link, const std::string& text) {
 // tenth of the way; messages go through the message seam.
 class ConsoleView : public DeviceView {
 public:
-    const char* what = "";
+    std::string what;
     void SetStatusText(const std::string&) override {}
     void SetProgress(int percent) override {
         if (percent / 10 == last_ / 10 && percent != 100) return;
         if (percent == last_) return;
         last_ = percent;
-        std::fprintf(stderr, "%s: %d%%\n", what, percent);
+        std::fprintf(stderr, "%s: %d%%\n", what.c_str(), percent);
     }
     void ClearRows() override {}
     void AppendProbeRow(std::size_t) override {}
@@ -112,8 +115,8 @@ public:
     void OpenLiveValuesDisplay() override {}
     void ShowLiveValues(const LiveValues&) override {}
     void ShowInstrumentClock(const CalendarTime&) override {}
-    void Restart(const char* name) {
-        what = name;
+    void Restart(std::string name) {
+        what = std::move(name);
         last_ = -10;
     }
 
@@ -134,7 +137,7 @@ struct Console {
         });
         QObject::connect(&termination, &TerminationWatch::terminationRequested, [this](int signalNumber) {
             line.link().Close();  // releases the port's lock
-            std::fprintf(stderr, "sondara-cli: stopped by signal %d\n", signalNumber);
+            Complain(Fill(QT_TRANSLATE_NOOP("Cli", "收到信号 %1，已停止"), std::to_string(signalNumber)));
             std::exit(128 + signalNumber);
         });
     }
@@ -168,14 +171,16 @@ bool RunStep(Console& c, const std::function<bool()>& done) {
         },
         24 * 3600 * 1000);
     QObject::disconnect(activity);
-    if (silentLine && !done()) ShowMessage("超时，无返回数据", "警告", MessageIcon::Warning);
+    if (silentLine && !done())
+        ShowMessage(Tr(QT_TRANSLATE_NOOP("Cli", "超时，无返回数据")), Tr(QT_TRANSLATE_NOOP("Cli", "警告")),
+                    MessageIcon::Warning);
     return done();
 }
 
 // One instrument's download, filled in up to `retries` more times while records are
 // missing. Exit status of the step: 0 complete, or why not.
 int Download(Console& c, bool probe, int retries) {
-    c.view.Restart(probe ? "探管" : "同步器");
+    c.view.Restart(Tr(probe ? QT_TRANSLATE_NOOP("Cli", "探管") : QT_TRANSLATE_NOOP("Cli", "同步器")));
     for (int attempt = 0;; ++attempt) {
         c.Reset();
         const bool fill = attempt > 0;
@@ -192,14 +197,20 @@ int Download(Console& c, bool probe, int retries) {
         if (c.empty || c.finished->complete()) return 0;
         if (c.finished->end == DownloadEnd::LinkLost) return kLineLostExit;
         if (attempt >= retries) return kIncompleteExit;
-        std::fprintf(stderr, "%s: 补读缺少的 %u 条记录\n", c.view.what, c.finished->missingCount);
+        std::fprintf(stderr, "%s\n",
+                     Fill(QT_TRANSLATE_NOOP("Cli", "%1: 补读缺少的 %2 条记录"), c.view.what,
+                          std::to_string(c.finished->missingCount))
+                         .c_str());
     }
 }
 
 bool Save(const SurveyStore& store, const std::string& out) {
     if (!ShowFileResult(SaveSurveyFile(store, out, LongNames::Shorten))) return false;
-    std::fprintf(stderr, "探管记录 %zu 条，同步器记录 %zu 条，%zu 个孔 -> %s\n", store.m_probeRecords.size(),
-                 store.m_syncRecords.size(), store.m_holes.size(), out.c_str());
+    std::fprintf(stderr, "%s\n",
+                 Fill(QT_TRANSLATE_NOOP("Cli", "探管记录 %1 条，同步器记录 %2 条，%3 个孔 -> %4"),
+                      std::to_string(store.m_probeRecords.size()), std::to_string(store.m_syncRecords.size()),
+                      std::to_string(store.m_holes.size()), out)
+                     .c_str());
     return true;
 }
 
@@ -213,12 +224,12 @@ int RunDownload(const std::vector<std::string>& args) {
     if (!OpenPort(c.line.link(), a->port)) return 1;
     ScopedMessageSink sink(StderrMessageSink());
     int status = 0;
-    const char* silent = nullptr;  // an instrument asked that never answered
+    std::optional<bool> silentProbe;  // an instrument asked that never answered: the probe or not
     for (bool probe : {true, false}) {
         if (probe ? !a->probe : !a->sync) continue;
         const int step = Download(c, probe, a->retries);
         if (step == kTimeoutExit) {
-            silent = probe ? "探管" : "同步器";
+            silentProbe = probe;
             status = std::max(status, kIncompleteExit);
             if (c.line.link().GetPortNumber() == 0) break;
             continue;
@@ -232,10 +243,16 @@ int RunDownload(const std::vector<std::string>& args) {
     // nothing. Empty instruments give an empty survey.
     const bool nothingArrived = store.m_probeRecords.empty() && store.m_syncRecords.empty();
     const bool bothAsked = a->probe && a->sync;
-    if (silent && (!bothAsked || nothingArrived)) return kTimeoutExit;
+    if (silentProbe && (!bothAsked || nothingArrived)) return kTimeoutExit;
     if (nothingArrived && status != 0) return status;
     if (!Save(store, a->out)) return 1;
-    if (silent) std::fprintf(stderr, "%s没有数据：只保存了另一台仪器的记录\n", silent);
+    if (silentProbe) {
+        std::fputs(Tr(*silentProbe ? QT_TRANSLATE_NOOP("Cli", "探管没有数据：只保存了另一台仪器的记录")
+                                   : QT_TRANSLATE_NOOP("Cli", "同步器没有数据：只保存了另一台仪器的记录"))
+                       .c_str(),
+                   stderr);
+        std::fputc('\n', stderr);
+    }
     return status;
 }
 
@@ -243,7 +260,7 @@ int RunTest(const std::vector<std::string>& args) {
     const std::optional<DeviceArgs> a = ParseArgs(args, false);
     if (!a) return 1;
     if (a->probe == a->sync) {
-        std::fprintf(stderr, "sondara-cli: test takes exactly one of --probe and --sync\n");
+        Complain(Tr(QT_TRANSLATE_NOOP("Cli", "test 须且只须给出 --probe 和 --sync 之一")));
         return 1;
     }
     Application();
@@ -267,37 +284,47 @@ int RunTest(const std::vector<std::string>& args) {
 }
 
 // Why links in the port folder are not honoured, if they are not.
-const char* PortFolderNote(PortFolderState state) {
+std::string PortFolderNote(PortFolderState state) {
     switch (state) {
         case PortFolderState::Usable:
-            return "";
+            return {};
         case PortFolderState::Missing:
-            return "  (absent: no COM links)";
+            return Tr(QT_TRANSLATE_NOOP("Cli", "  （不存在：没有 COM 链接）"));
         case PortFolderState::NotADirectory:
-            return "  (ignored: not a directory)";
+            return Tr(QT_TRANSLATE_NOOP("Cli", "  （已忽略：不是文件夹）"));
         case PortFolderState::OwnedByOther:
-            return "  (ignored: owned by another user, who could point a COM port anywhere)";
+            return Tr(QT_TRANSLATE_NOOP("Cli", "  （已忽略：属于其他用户，他可以把 COM 端口指向任何设备）"));
         case PortFolderState::WritableByOthers:
-            return "  (ignored: group or others may write it; chmod go-w to use its links)";
+            return Tr(
+                QT_TRANSLATE_NOOP("Cli", "  （已忽略：同组或其他用户可以写入；执行 chmod go-w 后才使用其中的链接）"));
     }
     return "";
 }
 
+// "串口3 ": the name the window's port menu gives port 3, its number in two columns.
+std::string PortName(int number) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%-2d", number);
+    return Fill(QT_TRANSLATE_NOOP("Cli", "串口%1"), std::string(digits));
+}
+
 int RunPorts(const std::vector<std::string>& args) {
     if (!args.empty()) {
-        std::fprintf(stderr, "sondara-cli: ports takes no arguments\n");
+        Complain(Tr(QT_TRANSLATE_NOOP("Cli", "ports 不带参数")));
         return 1;
     }
     const std::string folder = PortFolder();
-    std::printf("port folder: %s%s\n", folder.c_str(), PortFolderNote(CheckPortFolder(folder)));
+    std::printf("%s%s\n", Fill(QT_TRANSLATE_NOOP("Cli", "端口文件夹：%1"), folder).c_str(),
+                PortFolderNote(CheckPortFolder(folder)).c_str());
     for (const PortMapping& m : AllPortMappings(folder)) {
         if (m.device.empty()) {
-            std::printf("串口%-2d COM%-2d  -\n", m.number, m.number);
+            std::printf("%s COM%-2d  -\n", PortName(m.number).c_str(), m.number);
             continue;
         }
         const bool present = ::access(m.device.c_str(), F_OK) == 0;
-        std::printf("串口%-2d COM%-2d  %s%s%s\n", m.number, m.number, m.device.c_str(), m.linked ? "  (link)" : "",
-                    present ? "" : "  (absent)");
+        std::printf("%s COM%-2d  %s%s%s\n", PortName(m.number).c_str(), m.number, m.device.c_str(),
+                    m.linked ? Tr(QT_TRANSLATE_NOOP("Cli", "  （链接）")).c_str() : "",
+                    present ? "" : Tr(QT_TRANSLATE_NOOP("Cli", "  （不存在）")).c_str());
     }
     return 0;
 }
@@ -307,17 +334,17 @@ int RunPorts(const std::vector<std::string>& args) {
 std::vector<Command> DeviceCommands() {
     return {
         {"download", "download --port PORT [--probe] [--sync] [--retries N] -o OUT.bhx",
-         "downloads the probe (calibration, then history) and/or the synchronizer (both when neither\n"
-         "      is named), assembles the holes when both are present, saves the survey; progress to stderr.\n"
-         "      PORT is COMn (see ports) or a device path. Exit 0: every announced record arrived;\n"
-         "      2: records are missing or unconfirmed (named on stderr; what arrived is saved), or with\n"
-         "      both instruments asked one did not answer or its calibration table could not be\n"
-         "      confirmed (named on stderr; the other's records are saved);\n"
-         "      3: the line was lost (what arrived is saved); 1: a time-out or no port (nothing is written).\n"
-         "      --retries N asks up to N more times for only the missing records",
+         Tr(QT_TRANSLATE_NOOP("Cli",
+                              "下载探管（先标定表，后历史数据）和/或同步器（都未指定时两者都下载），\n"
+                              "      两者都有时组成钻孔，保存测斜数据；进度写到标准错误。\n"
+                              "      PORT 为 COMn（见 ports）或设备路径。退出码 0：宣布的记录全部收到；\n"
+                              "      2：有记录缺少或未确认（在标准错误中列出；已收到的会保存），或两台仪器都\n"
+                              "      下载时其中一台没有回应或其标定表无法确认（在标准错误中说明；另一台的记录\n"
+                              "      会保存）；3：线路断开（已收到的会保存）；1：超时或没有串口（不写任何文件）。\n"
+                              "      --retries N 最多再请求 N 次，只补读缺少的记录")),
          RunDownload},
-        {"test", "test --port PORT --probe|--sync", "prints the instrument's answer to the connection test", RunTest},
-        {"ports", "ports", "which device each of COM1 to COM29 (串口1 to 串口29) is", RunPorts},
+        {"test", "test --port PORT --probe|--sync", Tr(QT_TRANSLATE_NOOP("Cli", "打印仪器对连接测试的回复")), RunTest},
+        {"ports", "ports", Tr(QT_TRANSLATE_NOOP("Cli", "COM1 至 COM29（串口1 至 串口29）各自对应的设备")), RunPorts},
     };
 }
 

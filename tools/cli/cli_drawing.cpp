@@ -8,11 +8,13 @@
 #include <memory>
 #include <optional>
 
+#include "cli_text.h"
 #include "commands.h"
 #include "core/records.h"
 #include "core/stations.h"
 #include "core/survey_pipeline.h"
 #include "io/open_any.h"
+#include "ui/common/core_texts.h"
 #include "ui/common/file_messages.h"
 #include "ui/common/fonts.h"
 #include "ui/common/local_path.h"
@@ -25,6 +27,7 @@
 namespace sondara::cli {
 
 std::unique_ptr<QGuiApplication> StartQt() {
+    if (QCoreApplication::instance() != nullptr) return nullptr;  // made once, by main
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "sondara-cli";
@@ -61,7 +64,7 @@ std::optional<PlotArgs> ParsePlotArgs(const std::vector<std::string>& args, std:
         const bool hasValue = i + 1 < args.size();
         if (arg == "--hole" || arg == "--mode" || arg == "--size" || arg == "-o") {
             if (!hasValue) {
-                error = arg + " needs a value";
+                error = Fill(QT_TRANSLATE_NOOP("Cli", "%1 后缺少值"), arg);
                 return std::nullopt;
             }
             const std::string value = args[++i];
@@ -72,7 +75,7 @@ std::optional<PlotArgs> ParsePlotArgs(const std::vector<std::string>& args, std:
             } else if (arg == "--hole") {
                 const auto n = ParseInt(value);
                 if (!n || *n < 0) {
-                    error = "--hole takes a hole number counted from 0, not '" + value + "'";
+                    error = Fill(QT_TRANSLATE_NOOP("Cli", "--hole 应为从 0 起数的孔号，而不是“%1”"), value);
                     return std::nullopt;
                 }
                 a.hole = *n;
@@ -81,7 +84,8 @@ std::optional<PlotArgs> ParsePlotArgs(const std::vector<std::string>& args, std:
                 const auto m = size.match(QString::fromStdString(value));
                 if (!m.hasMatch() || m.captured(1).toInt() < 1 || m.captured(2).toInt() < 1 ||
                     m.captured(1).toInt() > 10000 || m.captured(2).toInt() > 10000) {
-                    error = "--size takes WIDTHxHEIGHT between 1 and 10000 pixels, not '" + value + "'";
+                    error = Fill(QT_TRANSLATE_NOOP("Cli", "--size 应为 宽x高，各在 1 至 10000 像素之间，而不是“%1”"),
+                                 value);
                     return std::nullopt;
                 }
                 a.width = m.captured(1).toInt();
@@ -90,14 +94,14 @@ std::optional<PlotArgs> ParsePlotArgs(const std::vector<std::string>& args, std:
         } else if (a.input.empty() && !arg.starts_with("-")) {
             a.input = arg;
         } else {
-            error = "unexpected argument '" + arg + "'";
+            error = Fill(QT_TRANSLATE_NOOP("Cli", "多余的参数“%1”"), arg);
             return std::nullopt;
         }
     }
     if (a.input.empty() || a.output.empty())
-        error = "needs IN.bhx and -o OUT";
+        error = Tr(QT_TRANSLATE_NOOP("Cli", "需要 IN.bhx 和 -o OUT"));
     else if (a.mode != "deviation" && a.mode != "3d")
-        error = "--mode is deviation or 3d, not '" + a.mode + "'";
+        error = Fill(QT_TRANSLATE_NOOP("Cli", "--mode 应为 deviation 或 3d，而不是“%1”"), a.mode);
     if (!error.empty()) return std::nullopt;
     return a;
 }
@@ -111,16 +115,19 @@ int RunPlot(const std::vector<std::string>& args) {
     if (!a) return Fail("plot", error);
     const auto app = StartQt();
     SurveyStore store;
-    if (!Load(store, a->input)) return Fail("plot", "cannot read " + a->input);
+    if (!Load(store, a->input)) return Fail("plot", Fill(QT_TRANSLATE_NOOP("Cli", "无法读取 %1"), a->input));
     const int holes = static_cast<int>(store.m_holes.size());
     if (a->hole >= holes) {
-        return Fail("plot", "hole " + std::to_string(a->hole) + " does not exist (the file has " +
-                                std::to_string(holes) + " holes, counted from 0)");
+        return Fail("plot", Fill(QT_TRANSLATE_NOOP("Cli", "钻孔 %1 不存在（文件中有 %2 个钻孔，从 0 起数）"),
+                                 std::to_string(a->hole), std::to_string(holes)));
     }
     const HoleSurvey& hole = store.m_holes[a->hole];
     if (CountStations(hole.records) == 0) {
-        return Fail("plot", "hole " + std::to_string(a->hole) + " has no stations" +
-                                (hole.error.empty() ? std::string() : ": " + hole.error));
+        const std::string holeText = std::to_string(a->hole);
+        return Fail("plot", hole.refusal == HoleRefusal::None
+                                ? Fill(QT_TRANSLATE_NOOP("Cli", "钻孔 %1 没有测点"), holeText)
+                                : Fill(QT_TRANSLATE_NOOP("Cli", "钻孔 %1 没有测点：%2"), holeText,
+                                       HoleRefusalText(hole.refusal).toStdString()));
     }
     QImage image(a->width, a->height, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -134,7 +141,7 @@ int RunPlot(const std::vector<std::string>& args) {
     }
     const std::string problem =
         SaveExportFile(QtPath(a->output), [&](QIODevice& file) { return image.save(&file, "PNG"); });
-    if (!problem.empty()) return Fail("plot", "cannot write " + a->output + ": " + problem);
+    if (!problem.empty()) return Fail("plot", Fill(QT_TRANSLATE_NOOP("Cli", "无法写入 %1：%2"), a->output, problem));
     return 0;
 }
 
@@ -150,26 +157,30 @@ int RunReport(const std::vector<std::string>& args) {
         } else if (args[i] == "--resolution" && i + 1 < args.size()) {
             const auto n = ParseInt(args[++i]);
             if (!n || *n < 72 || *n > 4800) {
-                return Fail("report", "--resolution takes dots per inch from 72 to 4800, not '" + args[i] + "'");
+                return Fail("report",
+                            Fill(QT_TRANSLATE_NOOP("Cli", "--resolution 应为 72 至 4800 之间的每英寸点数，而不是“%1”"),
+                                 args[i]));
             }
             dpi = *n;
         } else if (input.empty() && !args[i].starts_with("-")) {
             input = args[i];
         } else {
-            return Fail("report", "unexpected argument '" + args[i] + "'");
+            return Fail("report", Fill(QT_TRANSLATE_NOOP("Cli", "多余的参数“%1”"), args[i]));
         }
     }
-    if (input.empty() || output.empty()) return Fail("report", "needs IN.bhx and -o OUT.pdf");
+    if (input.empty() || output.empty())
+        return Fail("report", Tr(QT_TRANSLATE_NOOP("Cli", "需要 IN.bhx 和 -o OUT.pdf")));
     const auto app = StartQt();
     SurveyStore store;
-    if (!Load(store, input)) return Fail("report", "cannot read " + input);
+    if (!Load(store, input)) return Fail("report", Fill(QT_TRANSLATE_NOOP("Cli", "无法读取 %1"), input));
     if (results) {
         Recompute(store, SurveyChange::TrajectoryCommand);
         if (!WriteResultsReportPdf(QString::fromStdString(output), store, dpi))
-            return Fail("report", "cannot write " + output);
+            return Fail("report", Fill(QT_TRANSLATE_NOOP("Cli", "无法写入 %1"), output));
         return 0;
     }
-    if (!WriteReportPdf(QString::fromStdString(output), store, dpi)) return Fail("report", "cannot write " + output);
+    if (!WriteReportPdf(QString::fromStdString(output), store, dpi))
+        return Fail("report", Fill(QT_TRANSLATE_NOOP("Cli", "无法写入 %1"), output));
     return 0;
 }
 
@@ -178,10 +189,11 @@ int RunReport(const std::vector<std::string>& args) {
 std::vector<Command> DrawingCommands() {
     return {
         {"plot", "plot IN.bhx --hole N --mode deviation|3d [--size 800x800] -o OUT.png",
-         "draws hole N (counted from 0) as the plot window does: deviation charts or the 3D drawing", RunPlot},
+         Tr(QT_TRANSLATE_NOOP("Cli", "如绘图窗口一样绘制钻孔 N（从 0 起数）：偏差曲线或三维图")), RunPlot},
         {"report", "report IN.bhx [--results] [--resolution DPI] -o OUT.pdf",
-         "prints the survey report to a PDF (A4, 600 dpi unless given; the same page at any resolution);\n"
-         "      --results prints the results report instead (site page, then each hole's computed stations)",
+         Tr(QT_TRANSLATE_NOOP("Cli",
+                              "将测斜报表打印为 PDF（A4，未指定时 600 dpi；任何分辨率下页面相同）；\n"
+                              "      --results 改为打印成果报告（钻场汇总页，然后是各孔的计算测点）")),
          RunReport},
     };
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_text.h"
 #include "commands.h"
 #include "core/grid_convergence.h"
 #include "core/survey_pipeline.h"
@@ -21,6 +22,7 @@
 #include "io/json_import.h"
 #include "io/open_any.h"
 #include "io/save_as.h"
+#include "ui/common/core_texts.h"
 #include "ui/common/file_messages.h"
 
 namespace sondara::cli {
@@ -44,7 +46,7 @@ Arguments Parse(const std::vector<std::string>& args) {
             else
                 a.output = args[++i];
         } else if (args[i].size() > 1 && args[i][0] == '-') {
-            std::fprintf(stderr, "sondara-cli: unknown option '%s'\n", args[i].c_str());
+            Complain(Fill(QT_TRANSLATE_NOOP("Cli", "未知的选项“%1”"), args[i]));
             a.ok = false;
         } else {
             a.inputs.push_back(args[i]);
@@ -58,14 +60,14 @@ enum class Output { Required, Optional, None };
 // Checks the argument counts; prints the usage on --help or a mistake.
 bool Usable(const Arguments& a, const char* usage, Output output, bool manyInputs, int& status) {
     if (a.help) {
-        std::printf("usage: sondara-cli %s\n", usage);
+        PrintUsage(stdout, usage);
         status = 0;
         return false;
     }
     const bool countOk = manyInputs ? !a.inputs.empty() : a.inputs.size() == 1;
     const bool outputOk = output == Output::Optional || (output == Output::Required) == !a.output.empty();
     if (!a.ok || !countOk || !outputOk) {
-        std::fprintf(stderr, "usage: sondara-cli %s\n", usage);
+        PrintUsage(stderr, usage);
         status = 1;
         return false;
     }
@@ -81,14 +83,16 @@ int Save(const SurveyStore& store, const std::string& path) {
     ExportProgress progress;
     if (::isatty(STDERR_FILENO) != 0) {
         progress = [&counted](std::uint64_t done, std::uint64_t total) {
-            std::fprintf(stderr, "\r已写入 %llu / %llu 个测点", static_cast<unsigned long long>(done),
-                         static_cast<unsigned long long>(total));
+            std::fprintf(
+                stderr, "\r%s",
+                Fill(QT_TRANSLATE_NOOP("Cli", "已写入 %1 / %2 个测点"), std::to_string(done), std::to_string(total))
+                    .c_str());
             std::fflush(stderr);
             counted = true;
             return true;
         };
     }
-    const FileResult result = SaveAs(store, path, LongNames::Shorten, progress);
+    const FileResult result = SaveAs(store, path, CurrentWorkbookWords(), LongNames::Shorten, progress);
     if (counted) std::fputc('\n', stderr);
     return ShowFileResult(result) ? 0 : 1;
 }
@@ -130,7 +134,7 @@ int Export(const std::vector<std::string>& args) {
     if (!csv) return Save(store, a.output);
     Recompute(store, SurveyChange::TrajectoryCommand);
     if (WriteGeologyTables(store, a.output)) return 0;
-    std::fprintf(stderr, "sondara-cli: cannot write the tables into %s\n", a.output.c_str());
+    Complain(Fill(QT_TRANSLATE_NOOP("Cli", "无法将表格写入 %1"), a.output));
     return 1;
 }
 
@@ -334,7 +338,7 @@ std::string StoreJson(const SurveyStore& s, const LastOpen& opened) {
         DumpParamsFields(o, h.params());
         DoubleFields(o, {{"convergence", h.convergence}});
         o.Key("error");
-        o.Text(h.error);
+        o.Text(HoleRefusalText(h.refusal).toStdString());
         DumpList(o, "records", h.records, DumpProbe);
         o.Close('}');
     });
@@ -360,25 +364,30 @@ int Dump(const std::vector<std::string>& args) {
 std::vector<Command> FileCommands() {
     return {
         {"import-json", "import-json SURVEY.json -o OUT.bhx",
-         "imports a JSON survey as \"打开Json文件\" does (holes assembled and computed), then saves it;\n"
-         "      OUT.xlsx or OUT.xls exports to Excel instead",
+         Tr(QT_TRANSLATE_NOOP("Cli",
+                              "如“打开Json文件”一样导入 JSON 测斜数据（组成钻孔并计算），然后保存；\n"
+                              "      OUT.xlsx 或 OUT.xls 则导出为 Excel 工作表")),
          ImportJson},
         {"open", "open A.bhx [B.bhx ...] -o OUT.bhx",
-         "opens survey data files as \"打开\" does, merging several in order, then saves the result\n"
-         "      (a damaged or unreadable input fails the command and nothing is written)",
+         Tr(QT_TRANSLATE_NOOP("Cli",
+                              "如“打开”一样打开数据文件，多个文件按顺序合并，然后保存结果\n"
+                              "      （任一输入文件损坏或无法读取时命令失败，不写入任何文件）")),
          Open},
         {"export", "export IN.bhx -o OUT.xlsx | export IN.bhx -o FOLDER --csv",
-         "saves under an Excel name as Save does: one worksheet per named hole, then \"初始参数\"\n"
-         "      (an .xls name also gets an .xlsx workbook); with --csv, the drillhole tables for geology\n"
-         "      software (collar.csv, survey.csv, lithology.csv) into FOLDER",
+         Tr(QT_TRANSLATE_NOOP("Cli",
+                              "如“保存”一样以 Excel 文件名保存：每个有名称的钻孔一个工作表，然后是“初始参数”\n"
+                              "      （.xls 文件名也写入 .xlsx 工作簿）；带 --csv 时将地质软件用的钻孔表格\n"
+                              "      （collar.csv、survey.csv、lithology.csv）写入 FOLDER")),
          Export},
         {"gpv", "gpv IN.bhx [-o OUT.txt]",
-         "as \"轨迹计算\": runs the depth and trajectory passes, then writes the group-plot exchange file\n"
-         "      (in the locale's code set; without -o to the fixed path, $XDG_CACHE_HOME/sondara/gpv.txt)",
+         Tr(QT_TRANSLATE_NOOP("Cli",
+                              "如“轨迹计算”：计算孔深和轨迹，然后写出群组图交换文件\n"
+                              "      （使用本机字符集；不带 -o 时写到固定位置 $XDG_CACHE_HOME/sondara/gpv.txt）")),
          GroupPlot},
         {"dump", "dump IN.bhx|IN.json",
-         "prints the whole store as JSON on stdout: every record, parameters, holes and their error texts\n"
-         "      (every command that reads a survey also takes one .json survey in place of .bhx files)",
+         Tr(QT_TRANSLATE_NOOP("Cli",
+                              "以 JSON 格式在标准输出打印全部数据：每条记录、参数、钻孔及其拒算原因\n"
+                              "      （读取测斜数据的命令都可用一个 .json 测斜数据文件代替 .bhx 文件）")),
          Dump},
     };
 }

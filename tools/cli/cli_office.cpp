@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_text.h"
 #include "commands.h"
 #include "core/acceptance.h"
 #include "core/coverage.h"
@@ -64,7 +65,7 @@ Options Parse(const std::vector<std::string>& args, std::initializer_list<const 
             else
                 *value = args[++i];
         } else if (a.size() > 1 && a[0] == '-' && !(std::isdigit(static_cast<unsigned char>(a[1])))) {
-            std::fprintf(stderr, "sondara-cli: unknown option '%s'\n", a.c_str());
+            Complain(Fill(QT_TRANSLATE_NOOP("Cli", "未知的选项“%1”"), a));
             o.ok = false;
         } else if (o.input.empty()) {
             o.input = a;
@@ -78,12 +79,12 @@ Options Parse(const std::vector<std::string>& args, std::initializer_list<const 
 
 bool Usable(const Options& o, const char* usage, int& status) {
     if (o.help) {
-        std::printf("usage: sondara-cli %s\n", usage);
+        PrintUsage(stdout, usage);
         status = 0;
         return false;
     }
     if (!o.ok) {
-        std::fprintf(stderr, "usage: sondara-cli %s\n", usage);
+        PrintUsage(stderr, usage);
         status = 1;
         return false;
     }
@@ -127,19 +128,21 @@ std::string RulesProblemText(const RulesReading& r, const std::string& path) {
         case RulesProblem::None:
             return {};
         case RulesProblem::Unreadable:
-            return path + ": cannot be read";
+            return Fill(QT_TRANSLATE_NOOP("Cli", "%1：无法读取"), path);
         case RulesProblem::NotJson:
-            return path + ": not JSON";
+            return Fill(QT_TRANSLATE_NOOP("Cli", "%1：不是 JSON"), path);
         case RulesProblem::NotAnObject:
-            return path + ": not a JSON object of limits";
+            return Fill(QT_TRANSLATE_NOOP("Cli", "%1：不是由限值组成的 JSON 对象"), path);
         case RulesProblem::UnknownKey:
-            return path + ": unknown limit \"" + r.key +
-                   "\" (maxLeftRight, maxUpDown, maxTotal, minDepthFraction, maxCollarInclination, maxCollarAzimuth, "
-                   "maxCollarOffset, designCollars)";
+            return Fill(QT_TRANSLATE_NOOP("Cli",
+                                          "%1：未知的限值“%2”（maxLeftRight、maxUpDown、maxTotal、minDepthFraction、"
+                                          "maxCollarInclination、maxCollarAzimuth、"
+                                          "maxCollarOffset、designCollars）"),
+                        path, r.key);
         case RulesProblem::NotANumber:
-            return path + ": \"" + r.key + "\" is not a number";
+            return Fill(QT_TRANSLATE_NOOP("Cli", "%1：“%2”不是数字"), path, r.key);
         case RulesProblem::OutOfRange:
-            return path + ": \"" + r.key + "\" is out of range";
+            return Fill(QT_TRANSLATE_NOOP("Cli", "%1：“%2”超出范围"), path, r.key);
     }
     return {};
 }
@@ -162,16 +165,38 @@ json VerdictsJson(const std::vector<HoleVerdict>& verdicts) {
     return json{{"holes", holes}};
 }
 
+// `text` padded with spaces to `width` terminal columns, a wide (CJK) character taking
+// two; on the left for a negative width, as printf's "%-12s".
+std::string Column(const std::string& text, int width) {
+    int columns = 0;
+    for (char16_t c : Utf8ToUtf16(text)) {
+        if ((c & 0xFC00) == 0xDC00) continue;  // the second half of a pair
+        columns += (c >= 0x1100 && (c <= 0x115F || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+                                    (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFF60)))
+                       ? 2
+                       : 1;
+    }
+    const std::string pad(static_cast<std::size_t>(std::max(0, std::abs(width) - columns)), ' ');
+    return width < 0 ? text + pad : pad + text;
+}
+
 void PrintVerdicts(const std::vector<HoleVerdict>& verdicts) {
-    std::printf("%-12s %-7s %9s %9s %9s %9s %9s  %s\n", "hole", "verdict", "LR", "UD", "total", "depth", "design",
-                "reasons");
+    std::printf("%s %s %s %s %s %s %s  %s\n", Column(Tr(QT_TRANSLATE_NOOP("Cli", "钻孔")), -12).c_str(),
+                Column(Tr(QT_TRANSLATE_NOOP("Cli", "结论")), -7).c_str(),
+                Column(Tr(QT_TRANSLATE_NOOP("Cli", "左右")), 9).c_str(),
+                Column(Tr(QT_TRANSLATE_NOOP("Cli", "上下")), 9).c_str(),
+                Column(Tr(QT_TRANSLATE_NOOP("Cli", "总偏差")), 9).c_str(),
+                Column(Tr(QT_TRANSLATE_NOOP("Cli", "孔深")), 9).c_str(),
+                Column(Tr(QT_TRANSLATE_NOOP("Cli", "设计孔深")), 9).c_str(),
+                Tr(QT_TRANSLATE_NOOP("Cli", "原因")).c_str());
     for (const HoleVerdict& v : verdicts) {
         std::string reasons;
         for (const AcceptanceReason& r : v.reasons)
             reasons += std::string(reasons.empty() ? "" : ",") + ReasonKey(r.fault);
-        std::printf("%-12s %-7s %9.3f %9.3f %9.3f %9.2f %9.2f  %s\n", Utf16ToUtf8(v.name).c_str(),
-                    v.pass ? "pass" : "fail", v.endLeftRight, v.endUpDown, v.endTotal, v.depth, v.designDepth,
-                    reasons.c_str());
+        std::printf(
+            "%s %s %9.3f %9.3f %9.3f %9.2f %9.2f  %s\n", Column(Utf16ToUtf8(v.name), -12).c_str(),
+            Column(Tr(v.pass ? QT_TRANSLATE_NOOP("Cli", "合格") : QT_TRANSLATE_NOOP("Cli", "不合格")), -7).c_str(),
+            v.endLeftRight, v.endUpDown, v.endTotal, v.depth, v.designDepth, reasons.c_str());
     }
 }
 
@@ -185,7 +210,7 @@ bool EndsWith(const std::string& s, const char* tail) {
 
 // The sheet as a workbook or, for any other name, a PDF.
 bool WriteSheet(const std::string& path, const SheetTable& table) {
-    if (EndsWith(path, ".xlsx")) return WriteTableWorkbook(path, "验收单", table);
+    if (EndsWith(path, ".xlsx")) return WriteTableWorkbook(path, Tr(QT_TRANSLATE_NOOP("Cli", "验收单")), table);
     const auto app = StartQt();
     return WriteAcceptancePdf(QString::fromStdString(path), table);
 }
@@ -195,7 +220,7 @@ int Accept(const std::vector<std::string>& args) {
     int status = 0;
     if (!Usable(o, "accept SURVEY [--rules RULES.json] [--json] [-o SHEET.pdf|SHEET.xlsx]", status)) return status;
     if (!o.output.empty() && !EndsWith(o.output, ".xlsx") && !EndsWith(o.output, ".pdf")) {
-        std::fprintf(stderr, "sondara-cli: the acceptance sheet is written as .pdf or .xlsx\n");
+        Complain(Tr(QT_TRANSLATE_NOOP("Cli", "验收单只能写成 .pdf 或 .xlsx")));
         return 1;
     }
     SurveyStore store;
@@ -204,7 +229,7 @@ int Accept(const std::vector<std::string>& args) {
     if (!o.rules.empty()) {
         const RulesReading r = ReadAcceptanceRulesFile(o.rules);
         if (!r.ok()) {
-            std::fprintf(stderr, "sondara-cli: %s\n", RulesProblemText(r, o.rules).c_str());
+            Complain(RulesProblemText(r, o.rules));
             return 1;
         }
         rules = r.rules;
@@ -219,7 +244,7 @@ int Accept(const std::vector<std::string>& args) {
         const SheetTable table =
             AcceptanceTable(verdicts, rules, store.m_settings.labels, coverage ? &*coverage : nullptr);
         if (!WriteSheet(o.output, table)) {
-            std::fprintf(stderr, "sondara-cli: cannot write %s\n", o.output.c_str());
+            Complain(Fill(QT_TRANSLATE_NOOP("Cli", "无法写入 %1"), o.output));
             return 1;
         }
     }
@@ -239,18 +264,18 @@ std::optional<double> Number(const std::string& text) {
     return v;
 }
 
-const char* CoverageProblemText(CoverageProblem p) {
+std::string CoverageProblemText(CoverageProblem p) {
     switch (p) {
         case CoverageProblem::None:
-            return "";
+            return {};
         case CoverageProblem::RadiusNotPositive:
-            return "the drainage radius must be above 0 (--radius)";
+            return Tr(QT_TRANSLATE_NOOP("Cli", "抽采半径必须大于 0（--radius）"));
         case CoverageProblem::AreaTooFewVertices:
-            return "the control area needs three vertices at least (--area)";
+            return Tr(QT_TRANSLATE_NOOP("Cli", "控制范围至少需要三个顶点（--area）"));
         case CoverageProblem::AreaNotSimple:
-            return "the control area crosses itself or encloses nothing (--area)";
+            return Tr(QT_TRANSLATE_NOOP("Cli", "控制范围自相交或未围成区域（--area）"));
     }
-    return "";
+    return {};
 }
 
 json CoverageJson(const SeamCoverage& c) {
@@ -265,11 +290,18 @@ json CoverageJson(const SeamCoverage& c) {
 }
 
 void PrintCoverage(const SeamCoverage& c) {
-    std::printf("control area  %.2f m2\ncovered       %.2f m2", c.controlArea, c.coveredArea);
+    const auto area = [](double m2) { return QString::number(m2, 'f', 2).toStdString(); };
+    std::printf("%s\n", Fill(QT_TRANSLATE_NOOP("Cli", "控制范围  %1 m2"), area(c.controlArea)).c_str());
+    std::printf("%s", Fill(QT_TRANSLATE_NOOP("Cli", "覆盖      %1 m2"), area(c.coveredArea)).c_str());
     if (c.controlArea > 0) std::printf(" (%.1f %%)", 100 * c.coveredArea / c.controlArea);
-    std::printf("\nblind         %.2f m2 in %zu zones\n", c.blindArea, c.blindZones.size());
+    std::printf("\n%s\n", Fill(QT_TRANSLATE_NOOP("Cli", "空白带    %1 m2，共 %2 处"), area(c.blindArea),
+                               std::to_string(c.blindZones.size()))
+                              .c_str());
     for (const BlindZone& z : c.blindZones) {
-        std::printf("  %.2f m2 around %.3f, %.3f\n", z.area, z.centroid.east, z.centroid.north);
+        std::printf("  %s\n", Fill(QT_TRANSLATE_NOOP("Cli", "%1 m2，中心 %2, %3"), area(z.area),
+                                   QString::number(z.centroid.east, 'f', 3).toStdString(),
+                                   QString::number(z.centroid.north, 'f', 3).toStdString())
+                                  .c_str());
     }
 }
 
@@ -280,7 +312,7 @@ int Coverage(const std::vector<std::string>& args) {
         "coverage SURVEY [--radius R] [--area \"E1,N1 E2,N2 ...\"] [--json] [-o PLAN.png|.pdf|.svg|.dxf]";
     if (!Usable(o, usage, status)) return status;
     if (!o.output.empty() && !ExportFormatFor(QString::fromStdString(o.output))) {
-        std::fprintf(stderr, "sondara-cli: the plan is written as .png, .pdf, .svg or .dxf\n");
+        Complain(Tr(QT_TRANSLATE_NOOP("Cli", "平面图只能写成 .png、.pdf、.svg 或 .dxf")));
         return 1;
     }
     SurveyStore store;
@@ -289,7 +321,7 @@ int Coverage(const std::vector<std::string>& args) {
     if (!o.radius.empty()) {
         const auto r = Number(o.radius);
         if (!r) {
-            std::fprintf(stderr, "sondara-cli: --radius takes a number of metres\n");
+            Complain(Tr(QT_TRANSLATE_NOOP("Cli", "--radius 应为以米计的数字")));
             return 1;
         }
         setup.radius = *r;
@@ -297,14 +329,14 @@ int Coverage(const std::vector<std::string>& args) {
     if (!o.area.empty()) {
         const auto vertices = ParsePlanVertices(o.area);
         if (!vertices) {
-            std::fprintf(stderr, "sondara-cli: --area takes vertices as \"E1,N1 E2,N2 ...\"\n");
+            Complain(Tr(QT_TRANSLATE_NOOP("Cli", "--area 的顶点应写作“E1,N1 E2,N2 ...”")));
             return 1;
         }
         setup.controlArea = *vertices;
     }
     const SeamCoverage c = ComputeCoverage(store, setup);
     if (c.problem != CoverageProblem::None) {
-        std::fprintf(stderr, "sondara-cli: %s\n", CoverageProblemText(c.problem));
+        Complain(CoverageProblemText(c.problem));
         return 1;
     }
     if (!o.output.empty()) {
@@ -313,7 +345,7 @@ int Coverage(const std::vector<std::string>& args) {
         const QString why = ExportSiteView(SiteFromSurvey(store), SiteViewKind::Plan, SiteViewOptions{},
                                            QSize(1600, 1200), QString::fromStdString(o.output));
         if (!why.isEmpty()) {
-            std::fprintf(stderr, "sondara-cli: %s\n", why.toStdString().c_str());
+            Complain(why.toStdString());
             return 1;
         }
     }
@@ -329,12 +361,12 @@ int Coverage(const std::vector<std::string>& args) {
 std::vector<Command> OfficeCommands() {
     return {
         {"accept", "accept SURVEY [--rules RULES.json] [--json] [-o SHEET.pdf|SHEET.xlsx]",
-         "judges each hole against the acceptance limits (the survey's own, or those of RULES.json); -o writes the "
-         "sheet",
+         Tr(QT_TRANSLATE_NOOP("Cli", "按验收限值（测斜数据自带的，或 RULES.json 中的）判定每个钻孔；-o 写出验收单")),
          Accept},
         {"coverage", "coverage SURVEY [--radius R] [--area \"E1,N1 E2,N2 ...\"] [--json] [-o PLAN.png|.pdf|.svg|.dxf]",
-         "seam coverage of the holes' drainage areas in a control area, and the blind zones left;\n"
-         "      -o draws the plan with them (DXF: layers CONTROL-AREA, COVERED, BLIND, BLIND-AREA)",
+         Tr(QT_TRANSLATE_NOOP("Cli",
+                              "控制范围内各孔抽采范围对煤层的覆盖，以及剩下的空白带；\n"
+                              "      -o 连同它们绘制平面图（DXF 图层：CONTROL-AREA、COVERED、BLIND、BLIND-AREA）")),
          Coverage},
     };
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_text.h"
 #include "commands.h"
 #include "core/quality/survey_quality.h"
 #include "core/text.h"
@@ -137,7 +138,7 @@ int Qa(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "-h" || a == "--help") {
-            std::printf("usage: sondara-cli %s\n", kUsage);
+            PrintUsage(stdout, kUsage);
             return 0;
         }
         if (a == "--json")
@@ -145,17 +146,17 @@ int Qa(const std::vector<std::string>& args) {
         else if (a == "--gravity-tolerance" || a == "--field-tolerance" || a == "--dip-tolerance" ||
                  a == "--dogleg-limit" || a == "--angle-noise") {
             if (i + 1 == args.size() || !ParseTolerance(a, args[++i], options)) {
-                std::fprintf(stderr, "sondara-cli: %s needs a number that is not negative\n", a.c_str());
+                Complain(Fill(QT_TRANSLATE_NOOP("Cli", "%1 后应为不小于 0 的数字"), a));
                 return 1;
             }
         } else if (a.size() > 1 && a[0] == '-') {
-            std::fprintf(stderr, "sondara-cli: unknown option '%s'\n", a.c_str());
+            Complain(Fill(QT_TRANSLATE_NOOP("Cli", "未知的选项“%1”"), a));
             return 1;
         } else
             inputs.push_back(a);
     }
     if (inputs.size() != 1) {
-        std::fprintf(stderr, "usage: sondara-cli %s\n", kUsage);
+        PrintUsage(stderr, kUsage);
         return 1;
     }
     SurveyStore store;
@@ -176,10 +177,10 @@ int Qa(const std::vector<std::string>& args) {
 }  // namespace
 
 std::vector<Command> QualityCommands() {
-    return {{"qa", kUsage,
-             "survey quality checks: clock offset, missed and extra rod keys, field values, doglegs (--json for "
-             "scripts)",
-             Qa}};
+    return {
+        {"qa", kUsage,
+         Tr(QT_TRANSLATE_NOOP("Cli", "测斜数据质量检查：时钟偏差、漏记和多记钻杆、场值、狗腿度（--json 供脚本使用）")),
+         Qa}};
 }
 
 }  // namespace sondara::cli

@@ -28,7 +28,8 @@ std::vector<Command> ArchiveCommands();  // cli_archive.cpp
 
 // The application object the drawing commands paint with (offscreen, with the
 // program's font substitutions): QtGui alone, as the tools never show a window and
-// link no widget library. cli_drawing.cpp.
+// link no widget library. Nothing when main made the run's application object already.
+// cli_drawing.cpp.
 std::unique_ptr<QGuiApplication> StartQt();
 
 }  // namespace sondara::cli

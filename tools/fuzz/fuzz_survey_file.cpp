@@ -38,12 +38,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     sondara::RenumberSyncHoles(store.m_syncRecords);
     sondara::Recompute(store, sondara::SurveyChange::Loaded);
-    sondara::SheetNames names;
+    // Words of the lengths a workbook has; which language does not matter here.
+    sondara::WorkbookWords words;
+    words.valid = words.yes = "y";
+    words.paramsSheet = "params";
+    sondara::SheetNames names(words.paramsSheet);
     for (const sondara::HoleSurvey& h : store.m_holes) {
         (void)names.Take(h.name);
         (void)sondara::ParamsRowTexts(h);
         int row = 0;
-        for (const sondara::ProbeRecord& r : h.records) (void)sondara::HoleRowTexts(h, r, row++);
+        for (const sondara::ProbeRecord& r : h.records) (void)sondara::HoleRowTexts(h, r, row++, words);
     }
     (void)sondara::GroupPlotFileBytes(store, "UTF-8");
     return 0;

@@ -1,5 +1,7 @@
 #include "gpv_export.h"
 
+#include <QCoreApplication>
+
 #include "io/group_plot_file.h"
 #include "ui/common/local_path.h"
 #include "ui/drillsite/site_export.h"
@@ -26,7 +28,9 @@ QString ParseRequest(const QStringList& args, ExportRequest& r) {
         };
         QString v;
         if (a == "--export") {
-            if (!value(v)) return "--export 后缺少视图名（plan、section、3d 或 deviation）";
+            if (!value(v))
+                return QCoreApplication::translate("GpvExport",
+                                                   "--export 后缺少视图名（plan、section、3d 或 deviation）");
             if (v == "plan")
                 r.kind = SiteViewKind::Plan;
             else if (v == "section")
@@ -36,35 +40,39 @@ QString ParseRequest(const QStringList& args, ExportRequest& r) {
             else if (v == "deviation")
                 r.kind = SiteViewKind::Deviation;
             else
-                return "未知的视图：" + v + "（可用 plan、section、3d、deviation）";
+                return QCoreApplication::translate("GpvExport", "未知的视图：%1（可用 plan、section、3d、deviation）")
+                    .arg(v);
             haveKind = true;
         } else if (a == "--size") {
-            if (!value(v)) return "--size 后缺少尺寸（宽x高）";
+            if (!value(v)) return QCoreApplication::translate("GpvExport", "--size 后缺少尺寸（宽x高）");
             const std::optional<QSize> size = ParseExportSize(v);
-            if (!size) return "尺寸应写作 宽x高，例如 1600x1200：" + v;
+            if (!size) return QCoreApplication::translate("GpvExport", "尺寸应写作 宽x高，例如 1600x1200：%1").arg(v);
             r.size = *size;
-            if (!ExportSizeAllowed(r.size)) return "尺寸超出范围（100 至 20000 像素）：" + v;
+            if (!ExportSizeAllowed(r.size))
+                return QCoreApplication::translate("GpvExport", "尺寸超出范围（100 至 20000 像素）：%1").arg(v);
         } else if (a == "--azimuth") {
             bool ok = false;
-            if (!value(v)) return "--azimuth 后缺少方位角";
+            if (!value(v)) return QCoreApplication::translate("GpvExport", "--azimuth 后缺少方位角");
             const double deg = v.toDouble(&ok);
-            if (!ok || !std::isfinite(deg)) return "方位角应为数字：" + v;
+            if (!ok || !std::isfinite(deg))
+                return QCoreApplication::translate("GpvExport", "方位角应为数字：%1").arg(v);
             r.azimuth = deg;
         } else if (a == "-o") {
-            if (!value(r.out)) return "-o 后缺少输出文件名";
+            if (!value(r.out)) return QCoreApplication::translate("GpvExport", "-o 后缺少输出文件名");
         } else if (a.startsWith('-') && a != "-") {
-            return "未知的选项：" + a;
+            return QCoreApplication::translate("GpvExport", "未知的选项：%1").arg(a);
         } else if (r.in.isEmpty()) {
             r.in = a;
         } else {
-            return "只能读取一个文件：" + a;
+            return QCoreApplication::translate("GpvExport", "只能读取一个文件：%1").arg(a);
         }
     }
-    if (!haveKind) return "缺少 --export";
-    if (r.out.isEmpty()) return "缺少 -o 输出文件";
-    if (!ExportFormatFor(r.out)) return "输出文件应以 .png、.svg、.pdf 或 .dxf 结尾：" + r.out;
+    if (!haveKind) return QCoreApplication::translate("GpvExport", "缺少 --export");
+    if (r.out.isEmpty()) return QCoreApplication::translate("GpvExport", "缺少 -o 输出文件");
+    if (!ExportFormatFor(r.out))
+        return QCoreApplication::translate("GpvExport", "输出文件应以 .png、.svg、.pdf 或 .dxf 结尾：%1").arg(r.out);
     if (ExportFormatFor(r.out) == ExportFormat::Dxf && r.kind != SiteViewKind::Plan && r.kind != SiteViewKind::Section)
-        return "DXF 只能导出平面图（plan）和剖面图（section）";
+        return QCoreApplication::translate("GpvExport", "DXF 只能导出平面图（plan）和剖面图（section）");
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "gpv_window.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QDragEnterEvent>
@@ -45,11 +46,14 @@ QTableWidget* MakeTable(const QStringList& headers, QWidget* parent) {
     return t;
 }
 
-void ShowError(const QString& text) { sondara::ShowMessage(text.toStdString(), "错误", sondara::MessageIcon::Warning); }
+void ShowError(const QString& text) {
+    sondara::ShowMessage(text.toStdString(), QCoreApplication::translate("GpvWindow", "错误").toStdString(),
+                         sondara::MessageIcon::Warning);
+}
 
 QString MarkText(int mark) {
-    if (mark == sondara::kMarkCoal) return "遇煤";
-    if (mark == sondara::kMarkRock) return "遇岩";
+    if (mark == sondara::kMarkCoal) return QCoreApplication::translate("GpvWindow", "遇煤");
+    if (mark == sondara::kMarkRock) return QCoreApplication::translate("GpvWindow", "遇岩");
     return {};
 }
 
@@ -65,10 +69,21 @@ GpvWindow::GpvWindow(QWidget* parent) : QMainWindow(parent), presence_(new Viewe
         views_[std::size_t(kind)] = new SiteViewWidget(kind, &site_, &selection_, tabs_);
         tabs_->addTab(views_[std::size_t(kind)], SiteViewTitle(kind));
     }
-    holeTable_ = MakeTable({"孔号", "孔深(m)", "终点东(m)", "终点北(m)", "终点标高(m)", "终点左右偏差(m)",
-                            "终点上下偏差(m)", "终点总偏差(m)", "与下一孔终点间距(m)"},
-                           this);
-    stationTable_ = MakeTable({"孔深(m)", "左右偏差(m)", "上下偏差(m)", "东(m)", "北(m)", "标高(m)", "标记"}, this);
+    holeTable_ = MakeTable(
+        {QCoreApplication::translate("GpvWindow", "孔号"), QCoreApplication::translate("GpvWindow", "孔深(m)"),
+         QCoreApplication::translate("GpvWindow", "终点东(m)"), QCoreApplication::translate("GpvWindow", "终点北(m)"),
+         QCoreApplication::translate("GpvWindow", "终点标高(m)"),
+         QCoreApplication::translate("GpvWindow", "终点左右偏差(m)"),
+         QCoreApplication::translate("GpvWindow", "终点上下偏差(m)"),
+         QCoreApplication::translate("GpvWindow", "终点总偏差(m)"),
+         QCoreApplication::translate("GpvWindow", "与下一孔终点间距(m)")},
+        this);
+    stationTable_ = MakeTable(
+        {QCoreApplication::translate("GpvWindow", "孔深(m)"), QCoreApplication::translate("GpvWindow", "左右偏差(m)"),
+         QCoreApplication::translate("GpvWindow", "上下偏差(m)"), QCoreApplication::translate("GpvWindow", "东(m)"),
+         QCoreApplication::translate("GpvWindow", "北(m)"), QCoreApplication::translate("GpvWindow", "标高(m)"),
+         QCoreApplication::translate("GpvWindow", "标记")},
+        this);
 
     auto* tables = new QSplitter(Qt::Horizontal, this);
     tables->addWidget(holeTable_);
@@ -91,15 +106,17 @@ GpvWindow::GpvWindow(QWidget* parent) : QMainWindow(parent), presence_(new Viewe
 }
 
 void GpvWindow::BuildMenus() {
-    QMenu* file = menuBar()->addMenu("文件(&F)");
-    file->addAction("打开(&O)...", QKeySequence::Open, this, &GpvWindow::ChooseAndOpen);
-    file->addAction("导出当前视图(&E)...", QKeySequence("Ctrl+E"), this, &GpvWindow::ExportCurrentView);
+    QMenu* file = menuBar()->addMenu(QCoreApplication::translate("GpvWindow", "文件(&F)"));
+    file->addAction(QCoreApplication::translate("GpvWindow", "打开(&O)..."), QKeySequence::Open, this,
+                    &GpvWindow::ChooseAndOpen);
+    file->addAction(QCoreApplication::translate("GpvWindow", "导出当前视图(&E)..."), QKeySequence("Ctrl+E"), this,
+                    &GpvWindow::ExportCurrentView);
     file->addSeparator();
-    file->addAction("退出(&X)", QKeySequence::Quit, this, &QWidget::close);
+    file->addAction(QCoreApplication::translate("GpvWindow", "退出(&X)"), QKeySequence::Quit, this, &QWidget::close);
 
-    QToolBar* bar = addToolBar("剖面");
+    QToolBar* bar = addToolBar(QCoreApplication::translate("GpvWindow", "剖面"));
     bar->setObjectName("sectionBar");
-    bar->addWidget(new QLabel(" 剖面方位(°) ", bar));
+    bar->addWidget(new QLabel(QCoreApplication::translate("GpvWindow", " 剖面方位(°) "), bar));
     azimuth_ = new QDoubleSpinBox(bar);
     azimuth_->setRange(0, 360);
     azimuth_->setDecimals(1);
@@ -130,7 +147,8 @@ void GpvWindow::SetSite(DrillSite site) {
     FillHoleTable();
     ShowSelection(-1);
     for (SiteViewWidget* v : views_) v->update();
-    statusBar()->showMessage(QString("%1：%2 个钻孔").arg(site_.source).arg(site_.holes.size()));
+    statusBar()->showMessage(
+        QCoreApplication::translate("GpvWindow", "%1：%2 个钻孔").arg(site_.source).arg(site_.holes.size()));
 }
 
 void GpvWindow::FillHoleTable() {
@@ -182,17 +200,21 @@ void GpvWindow::ShowSelection(int hole) {
 }
 
 void GpvWindow::ChooseAndOpen() {
-    const QStringList paths = AskForFiles({FileDialogKind::OpenFile,
-                                           "群组图数据或测斜数据 (*.txt *.bhx *.BHX *.json *.JSON);;所有文件 (*)",
-                                           {},
-                                           site_.source});
+    const QStringList paths =
+        AskForFiles({FileDialogKind::OpenFile,
+                     QCoreApplication::translate(
+                         "GpvWindow", "群组图数据或测斜数据 (*.txt *.bhx *.BHX *.json *.JSON);;所有文件 (*)"),
+                     {},
+                     site_.source});
     if (!paths.isEmpty()) Open(paths.front());
 }
 
 void GpvWindow::ExportCurrentView() {
     const auto kind = static_cast<SiteViewKind>(tabs_->currentIndex());
-    QString filters = "PNG 图片 (*.png);;SVG 矢量图 (*.svg);;PDF 文档 (*.pdf)";
-    if (kind == SiteViewKind::Plan || kind == SiteViewKind::Section) filters += ";;DXF 图形 (*.dxf)";
+    QString filters =
+        QCoreApplication::translate("GpvWindow", "PNG 图片 (*.png);;SVG 矢量图 (*.svg);;PDF 文档 (*.pdf)");
+    if (kind == SiteViewKind::Plan || kind == SiteViewKind::Section)
+        filters += QCoreApplication::translate("GpvWindow", ";;DXF 图形 (*.dxf)");
     // Beside the survey or exchange file shown, not in the cache folder the window may
     // have been handed it from.
     FileDialogRequest request{FileDialogKind::SaveFile, filters, "png", {}};
@@ -204,19 +226,21 @@ void GpvWindow::ExportCurrentView() {
         request.selectedPath = QDir(folder).filePath(shown.completeBaseName() + "-" + SiteViewTitle(kind) + ".png");
     }
     request.suffixFollowsFilter = true;
-    request.title = "导出" + SiteViewTitle(kind);
+    request.title = QCoreApplication::translate("GpvWindow", "导出%1").arg(SiteViewTitle(kind));
     const QStringList paths = AskForFiles(request);
     if (paths.isEmpty()) return;
     const QString path = paths.front();
     QSize size(1600, 1200);
     if (ExportFormatFor(path) != ExportFormat::Dxf) {
         bool ok = false;
-        const QString text = QInputDialog::getText(this, "导出尺寸", "宽x高（像素）：", QLineEdit::Normal,
-                                                   QString("%1x%2").arg(size.width()).arg(size.height()), &ok);
+        const QString text =
+            QInputDialog::getText(this, QCoreApplication::translate("GpvWindow", "导出尺寸"),
+                                  QCoreApplication::translate("GpvWindow", "宽x高（像素）："), QLineEdit::Normal,
+                                  QString("%1x%2").arg(size.width()).arg(size.height()), &ok);
         if (!ok) return;
         const std::optional<QSize> typed = ParseExportSize(text);
         if (!typed) {
-            ShowError("尺寸应写作 宽x高，例如 1600x1200");
+            ShowError(QCoreApplication::translate("GpvWindow", "尺寸应写作 宽x高，例如 1600x1200"));
             return;
         }
         size = *typed;
@@ -225,7 +249,7 @@ void GpvWindow::ExportCurrentView() {
     if (!problem.isEmpty())
         ShowError(problem);
     else
-        statusBar()->showMessage("已导出 " + path);
+        statusBar()->showMessage(QCoreApplication::translate("GpvWindow", "已导出 %1").arg(path));
 }
 
 void GpvWindow::showEvent(QShowEvent* e) {

@@ -5,8 +5,19 @@
 
 #include "file_messages.h"
 #include "messages.h"
+#include "tr_text.h"
 
 namespace sondara {
+namespace {
+
+constexpr char kContext[] = "ArchiveMessages";
+
+template <class... Texts>
+std::string Fill(const char* source, const Texts&... texts) {
+    return TrFill(kContext, source, texts...);
+}
+
+}  // namespace
 
 std::string ArchiveTimeText(std::int64_t ms) {
     const std::time_t seconds = static_cast<std::time_t>(ms >= 0 ? ms / 1000 : (ms - 999) / 1000);
@@ -22,43 +33,59 @@ std::string ArchiveTimeText(std::int64_t ms) {
 std::string ArchiveProblemText(const ArchiveProblem& p) {
     switch (p.kind) {
         case ArchiveProblemKind::BadUrl:
-            return "档案地址无法识别：“" + p.detail +
-                   "”（应为 sqlite:路径 或 postgresql://用户[:密码]@主机:端口/数据库）";
+            return Fill(QT_TRANSLATE_NOOP(
+                            "ArchiveMessages",
+                            "档案地址无法识别：“%1”（应为 sqlite:路径 或 postgresql://用户[:密码]@主机:端口/数据库）"),
+                        p.detail);
         case ArchiveProblemKind::DriverMissing:
-            return "缺少 Qt 数据库驱动 " + p.detail + "（安装 libqt6sql6-sqlite 或 libqt6sql6-psql）";
+            return Fill(QT_TRANSLATE_NOOP("ArchiveMessages",
+                                          "缺少 Qt 数据库驱动 %1（安装 libqt6sql6-sqlite 或 libqt6sql6-psql）"),
+                        p.detail);
         case ArchiveProblemKind::Unreachable:
-            return "无法连接档案服务器：" + p.detail;
+            return Fill(QT_TRANSLATE_NOOP("ArchiveMessages", "无法连接档案服务器：%1"), p.detail);
         case ArchiveProblemKind::WrongPassword:
-            return "档案服务器拒绝了用户 " + p.detail + " 的密码";
+            return Fill(QT_TRANSLATE_NOOP("ArchiveMessages", "档案服务器拒绝了用户 %1 的密码"), p.detail);
         case ArchiveProblemKind::NoDatabase:
-            return "无法打开档案数据库：" + p.detail;
+            return Fill(QT_TRANSLATE_NOOP("ArchiveMessages", "无法打开档案数据库：%1"), p.detail);
         case ArchiveProblemKind::NotInitialized:
-            return "档案尚未建立或版本较旧：请先运行 sondara-cli archive init";
+            return TrText(kContext, QT_TRANSLATE_NOOP("ArchiveMessages",
+                                                      "档案尚未建立或版本较旧：请先运行 sondara-cli archive init"));
         case ArchiveProblemKind::SchemaTooNew:
-            return "档案由较新版本的程序建立（结构版本 " + std::to_string(p.number) + "），本程序无法使用";
+            return Fill(QT_TRANSLATE_NOOP("ArchiveMessages", "档案由较新版本的程序建立（结构版本 %1），本程序无法使用"),
+                        std::to_string(p.number));
         case ArchiveProblemKind::ConnectionLost:
-            return "与档案服务器的连接已断开，本次没有保存任何内容" + (p.detail.empty() ? "" : "：" + p.detail);
+            return p.detail.empty()
+                       ? TrText(kContext,
+                                QT_TRANSLATE_NOOP("ArchiveMessages", "与档案服务器的连接已断开，本次没有保存任何内容"))
+                       : Fill(
+                             QT_TRANSLATE_NOOP("ArchiveMessages", "与档案服务器的连接已断开，本次没有保存任何内容：%1"),
+                             p.detail);
         case ArchiveProblemKind::DatabaseError:
-            return "档案数据库出错：" + p.detail;
+            return Fill(QT_TRANSLATE_NOOP("ArchiveMessages", "档案数据库出错：%1"), p.detail);
         case ArchiveProblemKind::DamagedRevision:
-            return "档案中钻孔“" + p.detail + "”的记录已损坏，无法读出";
+            return Fill(QT_TRANSLATE_NOOP("ArchiveMessages", "档案中钻孔“%1”的记录已损坏，无法读出"), p.detail);
         case ArchiveProblemKind::NoSuchHole:
-            return "档案中没有编号为 " + p.detail + " 的钻孔";
+            return Fill(QT_TRANSLATE_NOOP("ArchiveMessages", "档案中没有编号为 %1 的钻孔"), p.detail);
         case ArchiveProblemKind::NoSuchSite:
-            return "档案中没有编号为 " + p.detail + " 的钻场";
+            return Fill(QT_TRANSLATE_NOOP("ArchiveMessages", "档案中没有编号为 %1 的钻场"), p.detail);
         case ArchiveProblemKind::NoSuchRevision:
-            return "钻孔 " + p.detail + " 没有第 " + std::to_string(p.number) + " 版";
+            return Fill(QT_TRANSLATE_NOOP("ArchiveMessages", "钻孔 %1 没有第 %2 版"), p.detail,
+                        std::to_string(p.number));
         case ArchiveProblemKind::Conflict:
-            return "钻孔“" + p.conflict.hole + "”已由 " + p.conflict.savedBy + " 于 " +
-                   ArchiveTimeText(p.conflict.savedAtMs) + " 保存为第 " + std::to_string(p.conflict.latestRevision) +
-                   " 版（打开的是第 " + std::to_string(p.conflict.openedRevision) +
-                   " 版），没有保存；请打开最新版本后再修改";
+            return Fill(
+                QT_TRANSLATE_NOOP(
+                    "ArchiveMessages",
+                    "钻孔“%1”已由 %2 于 %3 保存为第 %4 版（打开的是第 %5 版），没有保存；请打开最新版本后再修改"),
+                p.conflict.hole, p.conflict.savedBy, ArchiveTimeText(p.conflict.savedAtMs),
+                std::to_string(p.conflict.latestRevision), std::to_string(p.conflict.openedRevision));
         case ArchiveProblemKind::UnnamedHole:
-            return p.file + "：第 " + std::to_string(p.number) + " 个钻孔没有孔号，无法存入档案";
+            return Fill(QT_TRANSLATE_NOOP("ArchiveMessages", "%1：第 %2 个钻孔没有孔号，无法存入档案"), p.file,
+                        std::to_string(p.number));
         case ArchiveProblemKind::DuplicateHoleName:
-            return p.file + "：钻孔“" + p.detail + "”出现不止一次，无法存入档案";
+            return Fill(QT_TRANSLATE_NOOP("ArchiveMessages", "%1：钻孔“%2”出现不止一次，无法存入档案"), p.file,
+                        p.detail);
         case ArchiveProblemKind::NoHoles:
-            return p.file + "：没有钻孔可存入档案";
+            return Fill(QT_TRANSLATE_NOOP("ArchiveMessages", "%1：没有钻孔可存入档案"), p.file);
         case ArchiveProblemKind::SurveyRefused: {
             std::string text;
             for (const FileProblem& f : p.fileResult.problems)
@@ -71,7 +98,8 @@ std::string ArchiveProblemText(const ArchiveProblem& p) {
 
 bool ShowArchiveResult(const ArchiveResult& result) {
     for (const ArchiveProblem& p : result.problems)
-        ShowMessage(ArchiveProblemText(p), "档案", result.failed ? MessageIcon::Error : MessageIcon::Information);
+        ShowMessage(ArchiveProblemText(p), TrText(kContext, QT_TRANSLATE_NOOP("ArchiveMessages", "档案")),
+                    result.failed ? MessageIcon::Error : MessageIcon::Information);
     return result.ok();
 }
 

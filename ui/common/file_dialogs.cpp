@@ -1,5 +1,6 @@
 #include "ui/common/file_dialogs.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QPointer>
 #include <QRegularExpression>
@@ -44,15 +45,23 @@ QStringList AskForFiles(const FileDialogRequest& request) { return CurrentFileDi
 
 // The file systems here tell case apart, so each pattern names both spellings.
 FileDialogRequest SurveyOpenDialog() {
-    return {FileDialogKind::OpenFiles, "BHX文件 (*.bhx *.BHX);;所有文件 (*)", "bhx", {}};
+    return {FileDialogKind::OpenFiles,
+            QCoreApplication::translate("FileDialogs", "BHX文件 (*.bhx *.BHX);;所有文件 (*)"),
+            "bhx",
+            {}};
 }
 
 FileDialogRequest SurveySaveDialog(const QString& currentFile) {
     return {FileDialogKind::SaveFile,
-            "BHX文件 (*.bhx *.BHX);;Microsoft Office Excel 工作表 (*.xlsx *.xls *.XLSX *.XLS);;所有文件 (*)", "bhx",
-            currentFile};
+            QCoreApplication::translate(
+                "FileDialogs",
+                "BHX文件 (*.bhx *.BHX);;Microsoft Office Excel 工作表 (*.xlsx *.xls *.XLSX *.XLS);;所有文件 (*)"),
+            "bhx", currentFile};
 }
 
 FileDialogRequest JsonOpenDialog() {
-    return {FileDialogKind::OpenFile, "json文件 (*.json *.JSON);;所有文件 (*)", "json", {}};
+    return {FileDialogKind::OpenFile,
+            QCoreApplication::translate("FileDialogs", "json文件 (*.json *.JSON);;所有文件 (*)"),
+            "json",
+            {}};
 }

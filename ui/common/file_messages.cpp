@@ -7,9 +7,19 @@
 #include "core/text.h"
 #include "io/json_import.h"
 #include "ui/common/file_texts.h"
+#include "ui/common/tr_text.h"
 
 namespace sondara {
 namespace {
+
+constexpr char kContext[] = "FileMessages";
+
+std::string Tr(const char* source) { return TrText(kContext, source); }
+
+template <class... Texts>
+std::string Fill(const char* source, const Texts&... texts) {
+    return TrFill(kContext, source, texts...);
+}
 
 // At most `limit` bytes, never ending inside a UTF-8 sequence.
 std::string CutUtf8(std::string text, std::size_t limit) {
@@ -24,8 +34,9 @@ std::string CutUtf8(std::string text, std::size_t limit) {
 // bytes the message has always been limited to.
 std::string JsonSyntaxText(const FileProblem& p) {
     const auto position = static_cast<std::size_t>(p.position);
-    std::vector<char> text(std::strlen(kJsonParseFailedFormat) + p.reason.size() + 32);
-    const int n = std::snprintf(text.data(), text.size(), kJsonParseFailedFormat, p.reason.c_str(), position);
+    const std::string format = Tr(kJsonParseFailedFormat);
+    std::vector<char> text(format.size() + p.reason.size() + 32);
+    const int n = std::snprintf(text.data(), text.size(), format.c_str(), p.reason.c_str(), position);
     return CutUtf8(std::string(text.data(), static_cast<std::size_t>(std::max(n, 0))), 510);
 }
 
@@ -66,31 +77,32 @@ Message Warning(std::string text) { return {std::move(text), kAppCaption, Messag
 
 // A head text, then the file and what is wrong with it, each on its own line.
 Message FileWarning(const char* head, const FileProblem& p) {
-    return Warning(head + ("\n\n" + p.file + "\n" + p.reason));
+    return Warning(Tr(head) + "\n\n" + p.file + "\n" + p.reason);
 }
 
 const char* PartName(SurveyPart part) {
     switch (part) {
         case SurveyPart::Header:
-            return "文件头";
+            return QT_TRANSLATE_NOOP("FileMessages", "文件头");
         case SurveyPart::ProbeRecords:
-            return "探管记录";
+            return QT_TRANSLATE_NOOP("FileMessages", "探管记录");
         case SurveyPart::SyncRecords:
-            return "深度同步记录";
+            return QT_TRANSLATE_NOOP("FileMessages", "深度同步记录");
         case SurveyPart::HoleParams:
-            return "钻孔参数";
+            return QT_TRANSLATE_NOOP("FileMessages", "钻孔参数");
         case SurveyPart::HoleCount:
-            return "钻孔";
+            return QT_TRANSLATE_NOOP("FileMessages", "钻孔");
         case SurveyPart::HoleRecords:
-            return "钻孔的记录";
+            return QT_TRANSLATE_NOOP("FileMessages", "钻孔的记录");
     }
     return "";
 }
 
 // "钻孔参数", or "第 3 个钻孔的记录" for one hole's records.
 std::string PartText(const SurveyDamage& d) {
-    if (d.part == SurveyPart::HoleRecords && d.hole > 0) return "第 " + std::to_string(d.hole) + " 个钻孔的记录";
-    return PartName(d.part);
+    if (d.part == SurveyPart::HoleRecords && d.hole > 0)
+        return Fill(QT_TRANSLATE_NOOP("FileMessages", "第 %1 个钻孔的记录"), std::to_string(d.hole));
+    return Tr(PartName(d.part));
 }
 
 }  // namespace
@@ -101,20 +113,23 @@ std::string SurveyDamageText(const SurveyDamage& d) {
         case Found::None:
             return {};
         case Found::Empty:
-            return "文件为空（0 字节）";
+            return Tr(QT_TRANSLATE_NOOP("FileMessages", "文件为空（0 字节）"));
         case Found::EndsEarly:
-            return "文件在" + PartText(d) + (d.part == SurveyPart::HoleCount ? "数" : "") + "处提前结束";
+            return d.part == SurveyPart::HoleCount
+                       ? Fill(QT_TRANSLATE_NOOP("FileMessages", "文件在%1数处提前结束"), PartText(d))
+                       : Fill(QT_TRANSLATE_NOOP("FileMessages", "文件在%1处提前结束"), PartText(d));
         case Found::CountTooLarge:
-            return PartText(d) + "数为 " + std::to_string(d.count) + "，超出文件剩余的 " + std::to_string(d.bytesLeft) +
-                   " 字节";
+            return Fill(QT_TRANSLATE_NOOP("FileMessages", "%1数为 %2，超出文件剩余的 %3 字节"), PartText(d),
+                        std::to_string(d.count), std::to_string(d.bytesLeft));
         case Found::NegativeCount:
-            return PartText(d) + "数为负数（" + std::to_string(d.count) + "）";
+            return Fill(QT_TRANSLATE_NOOP("FileMessages", "%1数为负数（%2）"), PartText(d), std::to_string(d.count));
         case Found::BytesAfterLastHole:
-            return "最后一个钻孔之后多出 " + std::to_string(d.bytesLeft) + " 字节";
+            return Fill(QT_TRANSLATE_NOOP("FileMessages", "最后一个钻孔之后多出 %1 字节"), std::to_string(d.bytesLeft));
         case Found::TrailerMismatch:
-            return "完整性校验不符：文件内容在保存后被改动或已损坏";
+            return Tr(QT_TRANSLATE_NOOP("FileMessages", "完整性校验不符：文件内容在保存后被改动或已损坏"));
         case Found::ExtensionDamaged:
-            return "最后一个钻孔之后的扩展数据（坐标系与精确孔口坐标）不完整或格式错误";
+            return Tr(QT_TRANSLATE_NOOP("FileMessages",
+                                        "最后一个钻孔之后的扩展数据（坐标系与精确孔口坐标）不完整或格式错误"));
     }
     return {};
 }
@@ -126,57 +141,64 @@ Message WordedMessage(const FileProblem& p) {
         case FileProblemKind::CannotOpen:
             return FileWarning(kOpenFailedText, p);
         case FileProblemKind::WrongFormat:
-            return {kWrongFormatText, kWarningCaption, MessageIcon::Warning};
+            return {Tr(kWrongFormatText), Tr(kWarningCaption), MessageIcon::Warning};
         case FileProblemKind::Damaged:
-            return Warning(std::string(kDamagedFileText) + "\n\n" + p.file + "\n原因：" + SurveyDamageText(p.damage));
+            return Warning(Tr(kDamagedFileText) + "\n\n" + p.file + "\n" +
+                           Fill(QT_TRANSLATE_NOOP("FileMessages", "原因：%1"), SurveyDamageText(p.damage)));
         case FileProblemKind::CannotSave:
             return FileWarning(kSaveFailedText, p);
         case FileProblemKind::TooManyRecords:
-            return Warning(std::string(kSaveFailedText) + "\n\n" + p.file + "\n记录数超出数据文件格式的上限");
+            return Warning(Tr(kSaveFailedText) + "\n\n" + p.file + "\n" +
+                           Tr(QT_TRANSLATE_NOOP("FileMessages", "记录数超出数据文件格式的上限")));
         case FileProblemKind::ReadOnlyTarget:
-            return Warning(std::string(kReadOnlyTargetText) + "\n\n" + p.file);
+            return Warning(Tr(kReadOnlyTargetText) + "\n\n" + p.file);
         case FileProblemKind::ForeignLink:
-            return Warning(std::string(kForeignLinkText) + "\n\n" + p.file + "\n" + p.reason + "（所有者 uid " +
-                           std::to_string(p.position) + "）");
+            return Warning(Tr(kForeignLinkText) + "\n\n" + p.file + "\n" + p.reason +
+                           Fill(QT_TRANSLATE_NOOP("FileMessages", "（所有者 uid %1）"), std::to_string(p.position)));
         case FileProblemKind::UnsupportedKind:
-            return Warning(std::string(kUnsupportedExtensionText) + "\n\n" + p.file);
+            return Warning(Tr(kUnsupportedExtensionText) + "\n\n" + p.file);
         case FileProblemKind::JsonNotAlone:
-            return Warning(kJsonNotAloneText);
+            return Warning(Tr(kJsonNotAloneText));
         case FileProblemKind::JsonSyntax:
-            return {JsonSyntaxText(p), kErrorCaption, MessageIcon::Warning};
+            return {JsonSyntaxText(p), Tr(kErrorCaption), MessageIcon::Warning};
         case FileProblemKind::JsonStructure:
-            return {std::string(kJsonStructureText) + "\n\n原因：" + p.reason + "\n位置：" +
-                        (p.place.empty() ? "/" : p.place),
-                    kErrorCaption, MessageIcon::Warning};
+            return {
+                Tr(kJsonStructureText) + "\n\n" + Fill(QT_TRANSLATE_NOOP("FileMessages", "原因：%1"), p.reason) + "\n" +
+                    Fill(QT_TRANSLATE_NOOP("FileMessages", "位置：%1"), p.place.empty() ? std::string("/") : p.place),
+                Tr(kErrorCaption), MessageIcon::Warning};
         case FileProblemKind::JsonEmpty:
-            return Warning(std::string(kJsonEmptyText) + "\n\n" + p.file);
+            return Warning(Tr(kJsonEmptyText) + "\n\n" + p.file);
         case FileProblemKind::JsonStringTooLong:
-            return Warning(std::string(kJsonStringTooLongText) + "\n\n" + p.file + "\n第 " +
-                           std::to_string(p.position) + " 字节处起的字符串超过 " + std::to_string(kMaxJsonString) +
-                           " 字节");
+            return Warning(Tr(kJsonStringTooLongText) + "\n\n" + p.file + "\n" +
+                           Fill(QT_TRANSLATE_NOOP("FileMessages", "第 %1 字节处起的字符串超过 %2 字节"),
+                                std::to_string(p.position), std::to_string(kMaxJsonString)));
         case FileProblemKind::ExportFailed:
             return FileWarning(kExportFailedText, p);
         case FileProblemKind::SheetRenamed:
-            return Warning(std::string(kSheetCreateFailedText) + "\n\n钻孔“" + Name(p.reason) +
-                           "”的名称不能用作工作表名，其数据已写入工作表“" + p.place + "”。");
+            return Warning(
+                Tr(kSheetCreateFailedText) + "\n\n" +
+                Fill(QT_TRANSLATE_NOOP("FileMessages", "钻孔“%1”的名称不能用作工作表名，其数据已写入工作表“%2”。"),
+                     Name(p.reason), p.place));
         case FileProblemKind::RowsLost:
-            return Warning(std::string(kRowWriteFailedText) + "\n\n工作表“" + p.place + "”有 " +
-                           std::to_string(p.position) + " 行未能写入（超出工作表的行数上限）。");
+            return Warning(
+                Tr(kRowWriteFailedText) + "\n\n" +
+                Fill(QT_TRANSLATE_NOOP("FileMessages", "工作表“%1”有 %2 行未能写入（超出工作表的行数上限）。"), p.place,
+                     std::to_string(p.position)));
         case FileProblemKind::NoHoles:
-            return {kNoHolesText, kAppCaption, MessageIcon::None};
+            return {Tr(kNoHolesText), kAppCaption, MessageIcon::None};
         case FileProblemKind::ExchangeFileFailed:
-            return {std::string(kGroupPlotFileFailedText) + "\n\n" + p.file + "\n" + p.reason, kAppCaption,
-                    MessageIcon::None};
+            return {Tr(kGroupPlotFileFailedText) + "\n\n" + p.file + "\n" + p.reason, kAppCaption, MessageIcon::None};
         case FileProblemKind::NameNotInCodeSet:
-            return {std::string(kGroupPlotFileFailedText) + "\n\n" + p.file + "\n钻孔名称“" + Name(p.place) +
-                        "”无法用本机字符集 " + p.reason + " 表示",
+            return {Tr(kGroupPlotFileFailedText) + "\n\n" + p.file + "\n" +
+                        Fill(QT_TRANSLATE_NOOP("FileMessages", "钻孔名称“%1”无法用本机字符集 %2 表示"), Name(p.place),
+                             p.reason),
                     kAppCaption, MessageIcon::None};
         case FileProblemKind::NamesCut:
-            return Warning(kNamesCutText + CutLines(p.cuts) + "\n\n" + p.file);
+            return Warning(Tr(kNamesCutText) + CutLines(p.cuts) + "\n\n" + p.file);
         case FileProblemKind::NamesTooLong:
-            return Warning(kNamesTooLongText + CutLines(p.cuts) + "\n\n" + p.file);
+            return Warning(Tr(kNamesTooLongText) + CutLines(p.cuts) + "\n\n" + p.file);
         case FileProblemKind::NamesCollide:
-            return Warning(kNamesCollideText + CutLines(p.cuts) + "\n\n" + p.file);
+            return Warning(Tr(kNamesCollideText) + CutLines(p.cuts) + "\n\n" + p.file);
         case FileProblemKind::Cancelled:
             return {};  // the user knows: ShowFileResult shows nothing for it
     }
@@ -199,8 +221,8 @@ bool ShowFileResult(const FileResult& result) {
 }
 
 Message LongNamesQuestion(const std::string& file, const std::vector<NameCut>& cuts) {
-    return {kNamesCutQuestionText + CutLines(cuts) + "\n\n" + file + "\n\n" + kNamesCutQuestionEnd, kQuestionCaption,
-            MessageIcon::Question, MessageButtons::YesNo};
+    return {Tr(kNamesCutQuestionText) + CutLines(cuts) + "\n\n" + file + "\n\n" + Tr(kNamesCutQuestionEnd),
+            Tr(kQuestionCaption), MessageIcon::Question, MessageButtons::YesNo};
 }
 
 }  // namespace sondara

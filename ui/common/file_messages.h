@@ -1,8 +1,8 @@
 #pragma once
 // The one place where what a file command found becomes what the user reads: the
 // window shows these messages in boxes, sondara-cli writes them to stderr, both
-// through the message seam. Standard C++ only, so the command-line tool and the
-// file tests use it without a window.
+// through the message seam, in the language in force. QtCore only, so the
+// command-line tool and the file tests use it without a window.
 
 #include <string>
 #include <vector>

@@ -5,10 +5,15 @@
 #include <cstdio>
 
 #include "core/text.h"
+#include "ui/common/tr_text.h"
 
 namespace sondara {
 
 namespace {
+
+constexpr char kContext[] = "QualityText";
+
+std::string Tr(const char* source) { return TrText(kContext, source); }
 
 std::string Format(const char* format, ...) {
     char buffer[512];
@@ -22,7 +27,7 @@ std::string Format(const char* format, ...) {
 std::string HoleLabel(const SurveyStore& store, int hole) {
     if (hole >= 0 && hole < static_cast<int>(store.m_holes.size()) && !store.m_holes[hole].name.empty())
         return Utf16ToUtf8(store.m_holes[hole].name);
-    return Format("孔号%d", hole);
+    return Format(Tr(QT_TRANSLATE_NOOP("QualityText", "孔号%d")).c_str(), hole);
 }
 
 const char* NoEstimateReason(ClockOffsetVerdict v) {
@@ -30,13 +35,13 @@ const char* NoEstimateReason(ClockOffsetVerdict v) {
         case ClockOffsetVerdict::Clear:
             return "";
         case ClockOffsetVerdict::NoStillPeriods:
-            return "探管数据中没有静止段";
+            return QT_TRANSLATE_NOOP("QualityText", "探管数据中没有静止段");
         case ClockOffsetVerdict::TooFewKeyPresses:
-            return "静止段附近的同步器记录太少";
+            return QT_TRANSLATE_NOOP("QualityText", "静止段附近的同步器记录太少");
         case ClockOffsetVerdict::FewInStill:
-            return "任何偏差下落在静止段内的钻杆记录都不足一半";
+            return QT_TRANSLATE_NOOP("QualityText", "任何偏差下落在静止段内的钻杆记录都不足一半");
         case ClockOffsetVerdict::Ambiguous:
-            return "相差一根钻杆以上的另一偏差几乎同样吻合";
+            return QT_TRANSLATE_NOOP("QualityText", "相差一根钻杆以上的另一偏差几乎同样吻合");
     }
     return "";
 }
@@ -46,15 +51,22 @@ const char* NoEstimateReason(ClockOffsetVerdict v) {
 std::string StationFindingText(const SurveyStore& store, const HoleQuality& hole, const StationQuality& s,
                                const QualityOptions& options) {
     const ProbeRecord& r = store.m_holes[hole.hole].records[s.record];
-    std::string line =
-        Format("%s 第%d测点（深度 %.2f m）：", HoleLabel(store, hole.hole).c_str(), s.station + 1, r.depth);
+    std::string line = Format(Tr(QT_TRANSLATE_NOOP("QualityText", "%s 第%d测点（深度 %.2f m）：")).c_str(),
+                              HoleLabel(store, hole.hole).c_str(), s.station + 1, r.depth);
     std::string parts;
-    auto add = [&](const std::string& part) { parts += (parts.empty() ? "" : "；") + part; };
-    if (s.flags & kFlagGravity) add(Format("总重力 %.3f 超出 1±%.3f", r.GT, options.field.gravity));
-    if (s.flags & kFlagField) add(Format("总磁场 %.4f 偏离本孔中值", r.MT));
-    if (s.flags & kFlagDip) add(Format("磁倾角 %.2f° 偏离本孔中值", SignedDip(r.DIP)));
+    auto add = [&](const std::string& part) {
+        parts += (parts.empty() ? "" : Tr(QT_TRANSLATE_NOOP("QualityText", "；"))) + part;
+    };
+    if (s.flags & kFlagGravity)
+        add(Format(Tr(QT_TRANSLATE_NOOP("QualityText", "总重力 %.3f 超出 1±%.3f")).c_str(), r.GT,
+                   options.field.gravity));
+    if (s.flags & kFlagField)
+        add(Format(Tr(QT_TRANSLATE_NOOP("QualityText", "总磁场 %.4f 偏离本孔中值")).c_str(), r.MT));
+    if (s.flags & kFlagDip)
+        add(Format(Tr(QT_TRANSLATE_NOOP("QualityText", "磁倾角 %.2f° 偏离本孔中值")).c_str(), SignedDip(r.DIP)));
     if (s.flags & kFlagDogleg)
-        add(Format("狗腿度 %.2f°/30m 超过 %.1f°/30m", s.dogleg.value_or(0), options.doglegLimit));
+        add(Format(Tr(QT_TRANSLATE_NOOP("QualityText", "狗腿度 %.2f°/30m 超过 %.1f°/30m")).c_str(),
+                   s.dogleg.value_or(0), options.doglegLimit));
     return line + parts;
 }
 
@@ -62,11 +74,17 @@ std::string RodKeyFindingText(const SurveyStore& store, const RodKeyFinding& f) 
     const std::string hole = HoleLabel(store, f.hole);
     const std::string at = FindingTimeText(OleTimeFromLinearSeconds(f.still.start));
     const bool missed = f.fault == RodKeyFault::Missed;
-    std::string line = missed ? Format("%s 漏记钻杆：%s 起的静止段没有同步器记录", hole.c_str(), at.c_str())
-                              : Format("%s 多记钻杆：%s 起的静止段有两次按键（第二次 %s）", hole.c_str(), at.c_str(),
-                                       FindingTimeText(f.key.time).c_str());
+    std::string line =
+        missed
+            ? Format(Tr(QT_TRANSLATE_NOOP("QualityText", "%s 漏记钻杆：%s 起的静止段没有同步器记录")).c_str(),
+                     hole.c_str(), at.c_str())
+            : Format(Tr(QT_TRANSLATE_NOOP("QualityText", "%s 多记钻杆：%s 起的静止段有两次按键（第二次 %s）")).c_str(),
+                     hole.c_str(), at.c_str(), FindingTimeText(f.key.time).c_str());
     if (f.affected > 0)
-        line += Format("，第%d测点起 %d 个测点%s一根钻杆", f.firstAffected + 1, f.affected, missed ? "浅" : "深");
+        line += Format(Tr(missed ? QT_TRANSLATE_NOOP("QualityText", "，第%d测点起 %d 个测点浅一根钻杆")
+                                 : QT_TRANSLATE_NOOP("QualityText", "，第%d测点起 %d 个测点深一根钻杆"))
+                           .c_str(),
+                       f.firstAffected + 1, f.affected);
     return line;
 }
 
@@ -77,11 +95,18 @@ std::string FindingTimeText(const OleTime& t) {
 }
 
 std::string ClockOffsetText(const ClockOffsetEstimate& clock) {
-    if (!clock.clear()) return Format("时钟偏差：无明确估计（%s）", NoEstimateReason(clock.verdict));
+    if (!clock.clear())
+        return Format(Tr(QT_TRANSLATE_NOOP("QualityText", "时钟偏差：无明确估计（%s）")).c_str(),
+                      Tr(NoEstimateReason(clock.verdict)).c_str());
     const double seconds = clock.offsetSeconds;
-    if (std::fabs(seconds) < 0.05) return Format("时钟偏差：探管与同步器时钟一致（置信度 %.2f）", clock.confidence);
-    return Format("时钟偏差：探管时钟比同步器%s %.1f 秒（置信度 %.2f）", seconds > 0 ? "快" : "慢", std::fabs(seconds),
-                  clock.confidence);
+    if (std::fabs(seconds) < 0.05)
+        return Format(Tr(QT_TRANSLATE_NOOP("QualityText", "时钟偏差：探管与同步器时钟一致（置信度 %.2f）")).c_str(),
+                      clock.confidence);
+    return Format(
+        Tr(seconds > 0 ? QT_TRANSLATE_NOOP("QualityText", "时钟偏差：探管时钟比同步器快 %.1f 秒（置信度 %.2f）")
+                       : QT_TRANSLATE_NOOP("QualityText", "时钟偏差：探管时钟比同步器慢 %.1f 秒（置信度 %.2f）"))
+            .c_str(),
+        std::fabs(seconds), clock.confidence);
 }
 
 namespace {
@@ -97,20 +122,29 @@ int KeysWhileDrilling(const ClockOffsetEstimate& clock) {
 
 std::string QualitySummaryText(const QualityReport& report, const QualityOptions& options) {
     std::string parts;
-    auto add = [&](const std::string& part) { parts += (parts.empty() ? "" : "，") + part; };
+    auto add = [&](const std::string& part) {
+        parts += (parts.empty() ? "" : Tr(QT_TRANSLATE_NOOP("QualityText", "，"))) + part;
+    };
     if (report.ClockOffsetWorthApplying(options))
-        add(Format("时钟偏差约 %.0f 秒", std::round(report.clock.offsetSeconds)));  // as applied
+        add(Format(Tr(QT_TRANSLATE_NOOP("QualityText", "时钟偏差约 %.0f 秒")).c_str(),
+                   std::round(report.clock.offsetSeconds)));  // as applied
     else if (!report.clock.clear() && report.syncRecords > 0)
-        add("时钟偏差无明确估计");
-    if (const int n = KeysWhileDrilling(report.clock)) add(Format("%d 次按键在钻进中", n));
-    if (report.ManyUnpaired(options)) add(Format("%d 条同步器记录未配对", report.unpairedSyncRecords));
-    if (const int n = report.MissedRods()) add(Format("漏记钻杆 %d 处", n));
-    if (const int n = report.ExtraRods()) add(Format("多记钻杆 %d 处", n));
-    if (const int n = report.FlaggedStations()) add(Format("异常测点 %d 个", n));
+        add(Tr(QT_TRANSLATE_NOOP("QualityText", "时钟偏差无明确估计")));
+    if (const int n = KeysWhileDrilling(report.clock))
+        add(Format(Tr(QT_TRANSLATE_NOOP("QualityText", "%d 次按键在钻进中")).c_str(), n));
+    if (report.ManyUnpaired(options))
+        add(Format(Tr(QT_TRANSLATE_NOOP("QualityText", "%d 条同步器记录未配对")).c_str(), report.unpairedSyncRecords));
+    if (const int n = report.MissedRods())
+        add(Format(Tr(QT_TRANSLATE_NOOP("QualityText", "漏记钻杆 %d 处")).c_str(), n));
+    if (const int n = report.ExtraRods())
+        add(Format(Tr(QT_TRANSLATE_NOOP("QualityText", "多记钻杆 %d 处")).c_str(), n));
+    if (const int n = report.FlaggedStations())
+        add(Format(Tr(QT_TRANSLATE_NOOP("QualityText", "异常测点 %d 个")).c_str(), n));
     const int findings = report.FindingCount(options);
-    if (parts.empty()) return "质量检查：未发现问题";
-    if (findings == 0) return "质量检查：" + parts;
-    return Format("质量检查：发现 %d 项（", findings) + parts + "）";
+    if (parts.empty()) return Tr(QT_TRANSLATE_NOOP("QualityText", "质量检查：未发现问题"));
+    if (findings == 0) return TrFill(kContext, QT_TRANSLATE_NOOP("QualityText", "质量检查：%1"), parts);
+    return TrFill(kContext, QT_TRANSLATE_NOOP("QualityText", "质量检查：发现 %1 项（%2）"), std::to_string(findings),
+                  parts);
 }
 
 namespace {
@@ -138,11 +172,15 @@ std::vector<std::string> QualityFindingLines(const QualityReport& report, const 
     if (report.syncRecords > 0) lines.push_back(ClockOffsetText(report.clock));
     if (const int n = KeysWhileDrilling(report.clock))
         lines.push_back(
-            Format("按记录的时钟，%d 次钻杆按键中有 %d 次不在探管静止段内（在钻进中）：测点取的是钻进中的采样",
+            Format(Tr(QT_TRANSLATE_NOOP(
+                          "QualityText",
+                          "按记录的时钟，%d 次钻杆按键中有 %d 次不在探管静止段内（在钻进中）：测点取的是钻进中的采样"))
+                       .c_str(),
                    report.clock.keyPresses, n));
     if (report.ManyUnpaired(options))
         lines.push_back(
-            Format("同步器记录 %d 条中有 %d 条未与探管数据配对", report.syncRecords, report.unpairedSyncRecords));
+            Format(Tr(QT_TRANSLATE_NOOP("QualityText", "同步器记录 %d 条中有 %d 条未与探管数据配对")).c_str(),
+                   report.syncRecords, report.unpairedSyncRecords));
     AddHoleFindingLines(report, store, options, -1, lines);
     return lines;
 }
@@ -159,11 +197,15 @@ std::vector<std::string> HoleFindingLines(const QualityReport& report, const Sur
 
 std::string MethodComparisonText(const HoleQuality& hole, const SurveyStore& store) {
     const std::string label = HoleLabel(store, hole.hole);
-    if (!hole.method) return label + " 终点：未计算";
+    if (!hole.method) return TrFill(kContext, QT_TRANSLATE_NOOP("QualityText", "%1 终点：未计算"), label);
     const MethodComparison& m = *hole.method;
-    return Format("%s 终点：均角法 (%.3f, %.3f, %.3f)，最小曲率法 (%.3f, %.3f, %.3f)，相距 %.3f m（孔深 %.1f m）",
-                  label.c_str(), m.meanAngleEnd.e, m.meanAngleEnd.n, m.meanAngleEnd.d, m.minimumCurvatureEnd.e,
-                  m.minimumCurvatureEnd.n, m.minimumCurvatureEnd.d, m.distance, m.length);
+    return Format(
+        Tr(QT_TRANSLATE_NOOP(
+               "QualityText",
+               "%s 终点：均角法 (%.3f, %.3f, %.3f)，最小曲率法 (%.3f, %.3f, %.3f)，相距 %.3f m（孔深 %.1f m）"))
+            .c_str(),
+        label.c_str(), m.meanAngleEnd.e, m.meanAngleEnd.n, m.meanAngleEnd.d, m.minimumCurvatureEnd.e,
+        m.minimumCurvatureEnd.n, m.minimumCurvatureEnd.d, m.distance, m.length);
 }
 
 }  // namespace sondara

@@ -162,7 +162,7 @@ void AcceptanceDialog::Save() {
     drainage.controlArea = *vertices;
     const auto collars = ParseDesignCollars(designCollars_->toPlainText());
     if (!collars) {
-        problem_->setText("设计孔口坐标：每行一个“孔名,东坐标,北坐标”，孔名不超过12个字符且不重复");
+        problem_->setText(tr("设计孔口坐标：每行一个“孔名,东坐标,北坐标”，孔名不超过12个字符且不重复"));
         designCollars_->setFocus();
         return;
     }

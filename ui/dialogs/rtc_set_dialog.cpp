@@ -1,5 +1,6 @@
 #include "ui/dialogs/rtc_set_dialog.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -13,8 +14,9 @@ namespace {
 
 // "快 12 秒" / "慢 3 秒" / "一致": how the instrument's clock stands against the PC's.
 QString OffsetWords(qint64 seconds) {
-    if (seconds == 0) return "一致";
-    return QString("%1 %2 秒").arg(seconds > 0 ? "快" : "慢").arg(std::llabs(seconds));
+    if (seconds == 0) return QCoreApplication::translate("CRtcSetDlg", "一致");
+    if (seconds > 0) return QCoreApplication::translate("CRtcSetDlg", "快 %1 秒").arg(seconds);
+    return QCoreApplication::translate("CRtcSetDlg", "慢 %1 秒").arg(std::llabs(seconds));
 }
 
 }  // namespace
@@ -23,7 +25,7 @@ CRtcSetDlg::CRtcSetDlg(Instrument instrument, QWidget* parent) : QDialog(parent)
     setWindowTitle(tr("时钟校准"));
     auto* set = new QPushButton(tr("校准时钟"));
     set->setAutoDefault(false);
-    instrumentLabel_ = new QLabel("仪器时钟");
+    instrumentLabel_ = new QLabel(tr("仪器时钟"));
     instrumentClock_ = new QLabel;
     pcClock_ = new QLabel;
     offsetLabel_ = new QLabel;
@@ -38,7 +40,7 @@ CRtcSetDlg::CRtcSetDlg(Instrument instrument, QWidget* parent) : QDialog(parent)
     grid->addWidget(instrumentClock_, 0, 1);
     grid->addWidget(new QLabel(tr("当前时间")), 1, 0);
     grid->addWidget(pcClock_, 1, 1);
-    grid->addWidget(new QLabel("相差"), 2, 0);
+    grid->addWidget(new QLabel(tr("相差")), 2, 0);
     grid->addWidget(offsetLabel_, 2, 1);
     grid->addWidget(result_, 3, 0, 1, 2);
     grid->addWidget(set, 4, 1, Qt::AlignRight);
@@ -47,11 +49,11 @@ CRtcSetDlg::CRtcSetDlg(Instrument instrument, QWidget* parent) : QDialog(parent)
     connect(&poll_, &QTimer::timeout, this, &CRtcSetDlg::Poll);
 }
 
-QString CRtcSetDlg::InstrumentName() const { return m_clockTarget == kProbe ? "探管" : "同步器"; }
+QString CRtcSetDlg::InstrumentName() const { return m_clockTarget == kProbe ? tr("探管") : tr("同步器"); }
 
 int CRtcSetDlg::exec() {
     // The same dialog serves both instruments: it starts blank for the one asked.
-    instrumentLabel_->setText(InstrumentName() + "时钟");
+    instrumentLabel_->setText(tr("%1时钟").arg(InstrumentName()));
     for (QLabel* l : {instrumentClock_, pcClock_, offsetLabel_, result_}) l->clear();
     offset_.reset();
     offsetWhenSet_.reset();
@@ -74,14 +76,14 @@ void CRtcSetDlg::Poll() {
 }
 
 void CRtcSetDlg::SetClockClicked() {
-    QString question = QString("将%1的时钟校准为电脑当前时间？").arg(InstrumentName());
-    if (offset_) question += QString("\n%1时钟比电脑%2。").arg(InstrumentName(), OffsetWords(*offset_));
-    if (sondara::ShowMessage(question.toStdString(), "时钟校准", sondara::MessageIcon::Question,
+    QString question = tr("将%1的时钟校准为电脑当前时间？").arg(InstrumentName());
+    if (offset_) question += "\n" + tr("%1时钟比电脑%2。").arg(InstrumentName(), OffsetWords(*offset_));
+    if (sondara::ShowMessage(question.toStdString(), tr("时钟校准").toStdString(), sondara::MessageIcon::Question,
                              sondara::MessageButtons::YesNo) != sondara::MessageAnswer::Yes)
         return;
     if (instrument_.setClock) instrument_.setClock(m_clockTarget);
     offsetWhenSet_ = offset_.value_or(0);
-    result_->setText(QString("已向%1发送校准命令，等待仪器时钟回复…").arg(InstrumentName()));
+    result_->setText(tr("已向%1发送校准命令，等待仪器时钟回复…").arg(InstrumentName()));
 }
 
 void CRtcSetDlg::Display(const sondara::CalendarTime& c) {
@@ -99,7 +101,7 @@ void CRtcSetDlg::Display(const sondara::CalendarTime& c) {
     offset_ = qint64(std::llround(days * 86400));
     offsetLabel_->setText(OffsetWords(*offset_));
     if (offsetWhenSet_) {
-        result_->setText(QString("%1时钟已校准：校准前比电脑%2，现在%3。")
+        result_->setText(tr("%1时钟已校准：校准前比电脑%2，现在%3。")
                              .arg(InstrumentName(), OffsetWords(*offsetWhenSet_), OffsetWords(*offset_)));
         offsetWhenSet_.reset();
     }

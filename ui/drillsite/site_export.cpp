@@ -1,5 +1,6 @@
 #include "ui/drillsite/site_export.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageSize>
@@ -31,7 +32,9 @@ int AciColour(int index) {
     return aci[((index % n) + n) % n];
 }
 
-QString FormatFailure(const QString& path, const QString& reason) { return "无法写入文件 " + path + "：" + reason; }
+QString FormatFailure(const QString& path, const QString& reason) {
+    return QCoreApplication::translate("SiteExport", "无法写入文件 %1：%2").arg(path, reason);
+}
 
 }  // namespace
 
@@ -66,10 +69,11 @@ void AddCoverage(sondara::DxfDrawing& d, const DrillSite& site, double textHeigh
     for (const sondara::BlindZone& zone : site.coverage->blindZones) {
         d.polylines.push_back(ClosedRing("BLIND", zone.shape.outer));
         for (const auto& inner : zone.shape.inner) d.polylines.push_back(ClosedRing("BLIND", inner));
-        d.texts.push_back({"BLIND-AREA",
-                           {zone.centroid.east, zone.centroid.north},
-                           textHeight,
-                           QString("空白带 %1 m²").arg(zone.area, 0, 'f', 1).toStdString()});
+        d.texts.push_back(
+            {"BLIND-AREA",
+             {zone.centroid.east, zone.centroid.north},
+             textHeight,
+             QCoreApplication::translate("SiteExport", "空白带 %1 m²").arg(zone.area, 0, 'f', 1).toStdString()});
     }
 }
 
@@ -133,15 +137,20 @@ std::optional<QSize> ParseExportSize(const QString& text) {
 QString ExportSiteView(const DrillSite& site, SiteViewKind kind, const SiteViewOptions& options, const QSize& size,
                        const QString& path) {
     const std::optional<ExportFormat> format = ExportFormatFor(path);
-    if (!format) return "不支持的文件类型：" + path + "（可用 .png、.svg、.pdf、.dxf）";
+    if (!format)
+        return QCoreApplication::translate("SiteExport", "不支持的文件类型：%1（可用 .png、.svg、.pdf、.dxf）")
+            .arg(path);
     if (*format == ExportFormat::Dxf) {
-        if (kind != SiteViewKind::Plan && kind != SiteViewKind::Section) return "DXF 只能导出平面图和剖面图";
+        if (kind != SiteViewKind::Plan && kind != SiteViewKind::Section)
+            return QCoreApplication::translate("SiteExport", "DXF 只能导出平面图和剖面图");
         const std::string problem =
             sondara::WriteDxf(SiteDxf(site, kind, options.sectionAzimuth), LocalPath(path), sondara::DxfVersion::R2000);
         return problem.empty() ? QString() : FormatFailure(path, QString::fromStdString(problem));
     }
     if (!ExportSizeAllowed(size))
-        return QString("图片尺寸 %1x%2 超出范围（100 至 20000 像素）").arg(size.width()).arg(size.height());
+        return QCoreApplication::translate("SiteExport", "图片尺寸 %1x%2 超出范围（100 至 20000 像素）")
+            .arg(size.width())
+            .arg(size.height());
 
     const QRectF area(QPointF(0, 0), QSizeF(size));
     const std::string problem = SaveExportFile(path, [&](QIODevice& file) {

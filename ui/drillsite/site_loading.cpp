@@ -1,5 +1,6 @@
 #include "ui/drillsite/site_loading.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -24,23 +25,24 @@ QString FaultText(sondara::GroupPlotFault fault) {
         case F::TooLarge:
             return {};
         case F::BadEntryCount:
-            return "首行应为参数条数";
+            return QCoreApplication::translate("SiteLoading", "首行应为参数条数");
         case F::BadNameLine:
-            return "孔名行应为“孔名 测点数”";
+            return QCoreApplication::translate("SiteLoading", "孔名行应为“孔名 测点数”");
         case F::BadEncoding:
-            return "孔名不是本机字符集的文字";
+            return QCoreApplication::translate("SiteLoading", "孔名不是本机字符集的文字");
         case F::MissingLine:
-            return "文件在此处提前结束";
+            return QCoreApplication::translate("SiteLoading", "文件在此处提前结束");
         case F::BadStationLine:
-            return "测点行应为六个数和一个标记";
+            return QCoreApplication::translate("SiteLoading", "测点行应为六个数和一个标记");
         case F::NotFinite:
-            return "测点数值不是有限数（NaN 或无穷大）";
+            return QCoreApplication::translate("SiteLoading", "测点数值不是有限数（NaN 或无穷大）");
         case F::OutOfBounds:
-            return "测点数值超出范围：坐标绝对值不超过 100000 km，孔深和偏移绝对值不超过 100 km";
+            return QCoreApplication::translate(
+                "SiteLoading", "测点数值超出范围：坐标绝对值不超过 100000 km，孔深和偏移绝对值不超过 100 km");
         case F::MissingBlankLine:
-            return "测点块后应为空行";
+            return QCoreApplication::translate("SiteLoading", "测点块后应为空行");
         case F::TrailingText:
-            return "最后一个测点块后有多余内容";
+            return QCoreApplication::translate("SiteLoading", "最后一个测点块后有多余内容");
     }
     return {};
 }
@@ -63,9 +65,9 @@ QString SurveyBoundsProblem(const sondara::SurveyStore& store, const QString& pa
                 possible = possible && length(v);
         }
         if (!possible) {
-            return QString(
-                       "无法绘制 %1：钻孔“%2”的坐标或长度超出范围（坐标绝对值不超过 100000 "
-                       "km，孔深、杆长和偏移绝对值不超过 100 km）")
+            return QCoreApplication::translate("SiteLoading",
+                                               "无法绘制 %1：钻孔“%2”的坐标或长度超出范围（坐标绝对值不超过 100000 "
+                                               "km，孔深、杆长和偏移绝对值不超过 100 km）")
                 .arg(path, QString::fromStdString(sondara::PrintableName(sondara::Utf16ToUtf8(h.name), 64)));
         }
     }
@@ -110,10 +112,16 @@ void TakeCompanionSurvey(const QString& exchangePath, DrillSite& site) {
 QString GroupPlotReadProblem(const sondara::GroupPlotRead& read, const QString& path) {
     if (read.ok()) return {};
     if (read.fault == sondara::GroupPlotFault::CannotRead)
-        return "无法读取群组图数据文件 " + path + "：" + QString::fromStdString(read.detail);
+        return QCoreApplication::translate("SiteLoading", "无法读取群组图数据文件 %1：%2")
+            .arg(path, QString::fromStdString(read.detail));
     if (read.fault == sondara::GroupPlotFault::TooLarge)
-        return "无法读取群组图数据文件 " + path + "：文件超过 1 GB，不是群组图数据文件";
-    return QString("群组图数据文件 %1 第%2行格式错误：%3").arg(path).arg(read.line).arg(FaultText(read.fault));
+        return QCoreApplication::translate("SiteLoading",
+                                           "无法读取群组图数据文件 %1：文件超过 1 GB，不是群组图数据文件")
+            .arg(path);
+    return QCoreApplication::translate("SiteLoading", "群组图数据文件 %1 第%2行格式错误：%3")
+        .arg(path)
+        .arg(read.line)
+        .arg(FaultText(read.fault));
 }
 
 QString LoadDrillSite(const QString& path, DrillSite& site) {
@@ -125,7 +133,8 @@ QString LoadDrillSite(const QString& path, DrillSite& site) {
             QStringList problems;
             for (const sondara::FileProblem& p : result.problems)
                 problems << QString::fromStdString(sondara::FileProblemMessage(p).text);
-            return problems.isEmpty() ? "无法打开 " + path : problems.join('\n');
+            return problems.isEmpty() ? QCoreApplication::translate("SiteLoading", "无法打开 %1").arg(path)
+                                      : problems.join('\n');
         }
         sondara::Recompute(store, sondara::SurveyChange::TrajectoryCommand);
         if (const QString problem = SurveyBoundsProblem(store, path); !problem.isEmpty()) return problem;

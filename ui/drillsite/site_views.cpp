@@ -1,5 +1,6 @@
 #include "ui/drillsite/site_views.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -129,7 +130,7 @@ void PaintNorthArrow(QPainter& p, const QRectF& panel) {
     p.setBrush(plot_colour::kBlack);
     p.drawPath(arrow);
     p.setFont(PlotFont(10));
-    DrawTextCentredOn(p, tip + QPointF(0, 42), "北", plot_colour::kBlack);
+    DrawTextCentredOn(p, tip + QPointF(0, 42), QCoreApplication::translate("SiteViews", "北"), plot_colour::kBlack);
 }
 
 void PaintMark(QPainter& p, const QPointF& at, int mark) {
@@ -276,17 +277,17 @@ void PaintLegend(QPainter& p, const QRectF& panel) {
     p.setPen(PlotPen(plot_colour::kBlack, kTraceWidth));
     p.drawLine(at, at + QPointF(24, 0));
     p.setPen(plot_colour::kBlack);
-    p.drawText(at + QPointF(28, 4), "实钻轨迹");
+    p.drawText(at + QPointF(28, 4), QCoreApplication::translate("SiteViews", "实钻轨迹"));
     p.setPen(PlotPen(plot_colour::kBlack, 1.5, Dash::DashDotDot));
     p.drawLine(at + QPointF(90, 0), at + QPointF(114, 0));
     p.setPen(plot_colour::kBlack);
-    p.drawText(at + QPointF(118, 4), "设计线");
+    p.drawText(at + QPointF(118, 4), QCoreApplication::translate("SiteViews", "设计线"));
     PaintMark(p, at + QPointF(176, 0), sondara::kMarkCoal);
     p.setPen(plot_colour::kBlack);
-    p.drawText(at + QPointF(184, 4), "遇煤");
+    p.drawText(at + QPointF(184, 4), QCoreApplication::translate("SiteViews", "遇煤"));
     PaintMark(p, at + QPointF(226, 0), sondara::kMarkRock);
     p.setPen(plot_colour::kBlack);
-    p.drawText(at + QPointF(234, 4), "遇岩");
+    p.drawText(at + QPointF(234, 4), QCoreApplication::translate("SiteViews", "遇岩"));
 }
 
 // ---- plan and section -------------------------------------------------------
@@ -315,7 +316,8 @@ void PaintCoverage(QPainter& p, const DrillSite& site, const Fit& fit) {
     p.setFont(PlotFont(9));
     for (const sondara::BlindZone& zone : site.coverage->blindZones) {
         DrawTextCentredOn(p, fit.ToScreen(zone.centroid.east, zone.centroid.north),
-                          QString("空白带 %1 m²").arg(zone.area, 0, 'f', 1), kBlindColour);
+                          QCoreApplication::translate("SiteViews", "空白带 %1 m²").arg(zone.area, 0, 'f', 1),
+                          kBlindColour);
     }
     p.restore();
 }
@@ -323,7 +325,9 @@ void PaintCoverage(QPainter& p, const DrillSite& site, const Fit& fit) {
 void PaintPlan(QPainter& p, const QRectF& area, const DrillSite& site, const SiteViewOptions& o) {
     const QRectF panel = PlanPanel(area);
     const Fit fit = PlanFit(area, site);
-    PaintFrame(p, area, panel, fit, {SiteViewTitle(SiteViewKind::Plan), "东(m)", "北(m)"});
+    PaintFrame(p, area, panel, fit,
+               {SiteViewTitle(SiteViewKind::Plan), QCoreApplication::translate("SiteViews", "东(m)"),
+                QCoreApplication::translate("SiteViews", "北(m)")});
     p.save();
     p.setClipRect(panel);
     PaintCoverage(p, site, fit);
@@ -338,9 +342,11 @@ void PaintSection(QPainter& p, const QRectF& area, const DrillSite& site, const 
     const SectionFrame frame = SectionFor(site, o.sectionAzimuth);
     const QRectF panel = PanelIn(area);
     const Fit fit = SectionFit(area, site, frame);
-    const QString title =
-        SiteViewTitle(SiteViewKind::Section) + "（方位 " + QString::number(o.sectionAzimuth, 'f', 1) + "°）";
-    PaintFrame(p, area, panel, fit, {title, "沿剖面距离(m)", "标高(m)"});
+    const QString title = QCoreApplication::translate("SiteViews", "%1（方位 %2°）")
+                              .arg(SiteViewTitle(SiteViewKind::Section), QString::number(o.sectionAzimuth, 'f', 1));
+    PaintFrame(p, area, panel, fit,
+               {title, QCoreApplication::translate("SiteViews", "沿剖面距离(m)"),
+                QCoreApplication::translate("SiteViews", "标高(m)")});
     p.save();
     p.setClipRect(panel);
     PaintHoles(p, site, o, SitePlaces{[&](const SitePoint& s) { return fit.ToScreen(frame.Along(s), s.z); }});
@@ -384,7 +390,8 @@ void PaintThreeD(QPainter& p, const QRectF& area, const DrillSite& site, const S
         p.setFont(PlotFont(8));
         if (xs.size() > 1) {
             DrawTextCentredOn(p, proj.Project({xs.back(), plan.minY, floor}) + QPointF(0, 12),
-                              "格网 " + AxisNumber(step, step) + " m", QColor(90, 90, 90));
+                              QCoreApplication::translate("SiteViews", "格网 %1 m").arg(AxisNumber(step, step)),
+                              QColor(90, 90, 90));
         }
     }
     PaintHoles(p, site, o, SitePlaces{[&](const SitePoint& s) { return proj.Project(s); }});
@@ -393,8 +400,10 @@ void PaintThreeD(QPainter& p, const QRectF& area, const DrillSite& site, const S
     const QPointF base(panel.left() + 60, panel.bottom() - 60);
     const struct {
         double x, y, z;
-        const char* label;
-    } axes[] = {{1, 0, 0, "东"}, {0, 1, 0, "北"}, {0, 0, 1, "上"}};
+        QString label;
+    } axes[] = {{1, 0, 0, QCoreApplication::translate("SiteViews", "东")},
+                {0, 1, 0, QCoreApplication::translate("SiteViews", "北")},
+                {0, 0, 1, QCoreApplication::translate("SiteViews", "上")}};
     p.setFont(PlotFont(10));
     for (const auto& a : axes) {
         const QPointF tip = base + proj.Direction(a.x, a.y, a.z) / proj.scale * 40;
@@ -408,7 +417,7 @@ void PaintThreeD(QPainter& p, const QRectF& area, const DrillSite& site, const S
     p.setFont(PlotFont(8));
     p.setPen(QColor(90, 90, 90));
     p.drawText(QRectF(panel.right() - 330, panel.bottom() - 20, 320, 16), Qt::AlignRight | Qt::AlignVCenter,
-               "左键拖动旋转，右键拖动平移，滚轮缩放");
+               QCoreApplication::translate("SiteViews", "左键拖动旋转，右键拖动平移，滚轮缩放"));
 }
 
 // ---- deviation curves -----------------------------------------------------------
@@ -480,8 +489,10 @@ void PaintChartFrame(QPainter& p, const QRectF& panel, const AxisFit& fit, const
     p.setPen(PlotPen(plot_colour::kBlack, 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(panel);
-    DrawTextCentredOn(p, QPointF(panel.right() - 20, panel.bottom() + fontHeight * 2), "孔深(m)", plot_colour::kBlack);
-    DrawTextCentredOn(p, QPointF(panel.left() - 40, panel.top() - fontHeight), "偏差(m)", plot_colour::kBlue);
+    DrawTextCentredOn(p, QPointF(panel.right() - 20, panel.bottom() + fontHeight * 2),
+                      QCoreApplication::translate("SiteViews", "孔深(m)"), plot_colour::kBlack);
+    DrawTextCentredOn(p, QPointF(panel.left() - 40, panel.top() - fontHeight),
+                      QCoreApplication::translate("SiteViews", "偏差(m)"), plot_colour::kBlue);
     p.setFont(PlotFont(12));
     DrawTextCentredOn(p, QPointF(panel.center().x(), panel.top() - 18), title, plot_colour::kBlack);
 }
@@ -489,8 +500,10 @@ void PaintChartFrame(QPainter& p, const QRectF& panel, const AxisFit& fit, const
 void PaintDeviation(QPainter& p, const QRectF& area, const DrillSite& site, const SiteViewOptions& o) {
     const DeviationLayout l = LayOutDeviations(area, site);
     p.fillRect(area, plot_colour::kBackground);
-    PaintChartFrame(p, l.upper, l.upperFit, l.upperExtent, "左右偏差曲线(右偏为正)");
-    PaintChartFrame(p, l.lower, l.lowerFit, l.lowerExtent, "上下偏差曲线(上偏为正)");
+    PaintChartFrame(p, l.upper, l.upperFit, l.upperExtent,
+                    QCoreApplication::translate("SiteViews", "左右偏差曲线(右偏为正)"));
+    PaintChartFrame(p, l.lower, l.lowerFit, l.lowerExtent,
+                    QCoreApplication::translate("SiteViews", "上下偏差曲线(上偏为正)"));
     for (int panel = 0; panel < 2; ++panel) {
         p.save();
         p.setClipRect(panel == 0 ? l.upper : l.lower);
@@ -518,13 +531,13 @@ void PaintDeviation(QPainter& p, const QRectF& area, const DrillSite& site, cons
 QString SiteViewTitle(SiteViewKind kind) {
     switch (kind) {
         case SiteViewKind::Plan:
-            return "平面图";
+            return QCoreApplication::translate("SiteViews", "平面图");
         case SiteViewKind::Section:
-            return "剖面图";
+            return QCoreApplication::translate("SiteViews", "剖面图");
         case SiteViewKind::ThreeD:
-            return "三维图";
+            return QCoreApplication::translate("SiteViews", "三维图");
         case SiteViewKind::Deviation:
-            return "偏差曲线";
+            return QCoreApplication::translate("SiteViews", "偏差曲线");
     }
     return {};
 }

@@ -10,6 +10,7 @@
 #include "io/json_import.h"
 #include "io/save_as.h"
 #include "io/survey_file.h"
+#include "ui/common/core_texts.h"
 #include "ui/common/document.h"
 #include "ui/common/file_dialogs.h"
 #include "ui/common/file_messages.h"
@@ -119,9 +120,10 @@ bool CMainFrame::SaveTo(const QString& path) {
         longNames = sondara::LongNames::Shorten;
     }
     // A workbook of a large survey takes seconds: it is written in the background.
-    sondara::FileResult result = sondara::FileKindOf(file) == sondara::FileKind::Excel
-                                     ? ExportWorkbookInBackground(this, document_.store(), file)
-                                     : sondara::SaveAs(document_.store(), file, longNames);
+    sondara::FileResult result =
+        sondara::FileKindOf(file) == sondara::FileKind::Excel
+            ? ExportWorkbookInBackground(this, document_.store(), file)
+            : sondara::SaveAs(document_.store(), file, sondara::CurrentWorkbookWords(), longNames);
     // The user has just agreed to the shortened names: no need to list them again.
     std::erase_if(result.problems,
                   [](const sondara::FileProblem& p) { return p.kind == sondara::FileProblemKind::NamesCut; });

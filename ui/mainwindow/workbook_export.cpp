@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "io/excel_export.h"
+#include "ui/common/core_texts.h"
 
 namespace {
 
@@ -66,9 +67,10 @@ sondara::FileResult ExportWorkbookInBackground(QWidget* parent, const sondara::S
     QObject::disconnect(&dialog, SIGNAL(canceled()), &dialog, SLOT(cancel()));
     QObject::connect(&dialog, &QProgressDialog::canceled, [state] { state->stop = true; });
 
-    QThread* worker = QThread::create([state] {
+    // Worded here, on the thread the translators belong to.
+    QThread* worker = QThread::create([state, words = sondara::CurrentWorkbookWords()] {
         state->result =
-            sondara::ExportExcel(state->holes, state->file, [state](std::uint64_t done, std::uint64_t total) {
+            sondara::ExportExcel(state->holes, state->file, words, [state](std::uint64_t done, std::uint64_t total) {
                 state->done = done;
                 state->total = total;
                 return !state->stop;

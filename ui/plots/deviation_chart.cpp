@@ -1,5 +1,6 @@
 #include "ui/plots/deviation_chart.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <cmath>
@@ -38,7 +39,7 @@ void DrawAxes(QPainter& p, const QRectF& r, const ChartAxes& a) {
         DrawTextCentredIn(p, QRectF(r.left() + k * tenthW - 20, r.bottom(), 40, 25),
                           QString::asprintf("%4d", a.tx * k + a.sx), pc::kBlack);
     }
-    const QString unit = "单位(m)";
+    const QString unit = QCoreApplication::translate("DeviationChart", "单位(m)");
     DrawTextCentredIn(p, DepthUnitRect(r, QFontMetricsF(p.font(), p.device()).horizontalAdvance(unit)), unit,
                       pc::kBlack);
     for (int l = 0; l <= 10; ++l) {
@@ -50,7 +51,8 @@ void DrawAxes(QPainter& p, const QRectF& r, const ChartAxes& a) {
         DrawTextCentredIn(p, QRectF(r.left() - 40, y - 12, 40, 25), QString::asprintf("%4d", a.ty * l + a.sy),
                           pc::kBlue);
     }
-    DrawTextCentredIn(p, QRectF(r.left() - 45, r.top() - 40, 80, 40), "单位(m)", pc::kBlue);
+    DrawTextCentredIn(p, QRectF(r.left() - 45, r.top() - 40, 80, 40),
+                      QCoreApplication::translate("DeviationChart", "单位(m)"), pc::kBlue);
 }
 
 }  // namespace
@@ -73,7 +75,9 @@ void DrawDeviationChart(const std::vector<float>& xs, const std::vector<float>& 
             placedMarks[i] = sondara::kMarkNone;
     }
     // The text's own box: the Chinese glyphs come from a fallback font taller than the chart's.
-    const QSizeF markSize = QFontMetricsF(painter.font(), painter.device()).boundingRect("遇煤").size();
+    const QSizeF markSize = QFontMetricsF(painter.font(), painter.device())
+                                .boundingRect(QCoreApplication::translate("DeviationChart", "遇煤"))
+                                .size();
     const std::vector<QRectF> markRects = MarkLabelRects(dots, placedMarks, markSize);
 
     // Stations crowd several to a pixel on a long hole. A dot where the last one was
@@ -91,7 +95,10 @@ void DrawDeviationChart(const std::vector<float>& xs, const std::vector<float>& 
         lastDot = q;
         if (!markRects[i].isNull()) {
             const bool coal = placedMarks[i] == sondara::kMarkCoal;
-            DrawTextCentredIn(painter, markRects[i], coal ? "遇煤" : "遇岩", coal ? pc::kBlack : pc::kBlue);
+            DrawTextCentredIn(painter, markRects[i],
+                              coal ? QCoreApplication::translate("DeviationChart", "遇煤")
+                                   : QCoreApplication::translate("DeviationChart", "遇岩"),
+                              coal ? pc::kBlack : pc::kBlue);
             lastDot.reset();
         }
         curve.push_back(q);
@@ -120,10 +127,12 @@ void DrawDeviationCurves(QPainter& painter, const QRect& client, const sondara::
     painter.fillRect(client, pc::kBackground);
     DrawDeviationChart(depth, lateral, marks, painter, d.upper);
     painter.setFont(PlotFont(16));
-    DrawTextCentredIn(painter, d.upperTitle, "左右偏差曲线(右偏为正)", pc::kBlack);
+    DrawTextCentredIn(painter, d.upperTitle, QCoreApplication::translate("DeviationChart", "左右偏差曲线(右偏为正)"),
+                      pc::kBlack);
     DrawDeviationChart(depth, vertical, marks, painter, d.lower);
     painter.setFont(PlotFont(16));
-    DrawTextCentredIn(painter, d.lowerTitle, "上下偏差曲线(上偏为正)", pc::kBlack);
+    DrawTextCentredIn(painter, d.lowerTitle, QCoreApplication::translate("DeviationChart", "上下偏差曲线(上偏为正)"),
+                      pc::kBlack);
     painter.restore();
 }
 

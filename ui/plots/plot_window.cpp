@@ -1,6 +1,7 @@
 #include "ui/plots/plot_window.h"
 
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 #include "core/trajectory.h"
+#include "ui/common/core_texts.h"
 #include "ui/common/document.h"
 #include "ui/common/file_dialogs.h"
 #include "ui/common/messages.h"
@@ -38,17 +40,17 @@ CWellShowSelectDlg::CWellShowSelectDlg(const SurveyDocument& document, QWidget* 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(3 * kDlu, 2 * kDlu, 2 * kDlu, 1 * kDlu);
     layout->setSpacing(2 * kDlu);
-    layout->addWidget(new QLabel("孔号", this));
+    layout->addWidget(new QLabel(QCoreApplication::translate("PlotWindow", "孔号"), this));
     holeBox_ = new QComboBox(this);
     holeBox_->setEditable(true);
     holeBox_->setInsertPolicy(QComboBox::NoInsert);
     holeBox_->setMinimumWidth(53 * kDlu);
-    holeBox_->setToolTip("输入孔名的任一部分查找钻孔");
+    holeBox_->setToolTip(QCoreApplication::translate("PlotWindow", "输入孔名的任一部分查找钻孔"));
     holeBox_->completer()->setFilterMode(Qt::MatchContains);
     holeBox_->completer()->setCompletionMode(QCompleter::PopupCompletion);
     layout->addWidget(holeBox_);
-    previous_ = new QPushButton("上一孔", this);
-    next_ = new QPushButton("下一孔", this);
+    previous_ = new QPushButton(QCoreApplication::translate("PlotWindow", "上一孔"), this);
+    next_ = new QPushButton(QCoreApplication::translate("PlotWindow", "下一孔"), this);
     mode_ = new QPushButton("3D", this);
     for (QPushButton* b : {previous_, next_, mode_}) {
         b->setFixedSize(31 * kDlu, 15 * kDlu);
@@ -64,7 +66,8 @@ CWellShowSelectDlg::CWellShowSelectDlg(const SurveyDocument& document, QWidget* 
 }
 
 QString CWellShowSelectDlg::DisplayName(const sondara::HoleSurvey& hole, int index) {
-    return hole.name.empty() ? QString("第%1孔").arg(index + 1) : QString::fromStdU16String(hole.name);
+    return hole.name.empty() ? QCoreApplication::translate("PlotWindow", "第%1孔").arg(index + 1)
+                             : QString::fromStdU16String(hole.name);
 }
 
 QString CWellShowSelectDlg::holeName() const { return holeBox_->currentText(); }
@@ -127,23 +130,27 @@ void CPlottingView::ReportMissingStationsOnce() {
     const Reported now{m_holeIndex, m_show3D, generation_};
     if (now == reported_) return;
     reported_ = now;
-    std::string text = document_.store().m_holes[m_holeIndex].error;
-    if (text.empty()) text = sondara::kNoHoleRecords;
+    QString why = sondara::HoleRefusalText(document_.store().m_holes[m_holeIndex].refusal);
+    if (why.isEmpty()) why = sondara::HoleRefusalText(sondara::HoleRefusal::NoRecords);
+    const std::string text = why.toStdString();
     // Outside the paint handler: a modal box inside it would paint-loop.
-    QTimer::singleShot(0, this, [text] { sondara::ShowMessage(text, "错误", sondara::MessageIcon::Error); });
+    const std::string caption = QCoreApplication::translate("PlotWindow", "错误").toStdString();
+    QTimer::singleShot(0, this, [text, caption] { sondara::ShowMessage(text, caption, sondara::MessageIcon::Error); });
 }
 
 CPlottingFrame::CPlottingFrame(SurveyDocument& document, QWidget* owner)
     : QMainWindow(owner, Qt::Window), document_(document) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle("孔眼轨迹示意图");
+    setWindowTitle(QCoreApplication::translate("PlotWindow", "孔眼轨迹示意图"));
     if (owner) setWindowIcon(owner->windowIcon());
     resize(800, 800);
-    QMenu* file = menuBar()->addMenu("文件");
-    file->addAction("保存图片(&S)...", QKeySequence::Save, this, &CPlottingFrame::OnSavePicture);
-    file->addAction("打印(&P)...", QKeySequence::Print, this, &CPlottingFrame::OnPrint);
+    QMenu* file = menuBar()->addMenu(QCoreApplication::translate("PlotWindow", "文件"));
+    file->addAction(QCoreApplication::translate("PlotWindow", "保存图片(&S)..."), QKeySequence::Save, this,
+                    &CPlottingFrame::OnSavePicture);
+    file->addAction(QCoreApplication::translate("PlotWindow", "打印(&P)..."), QKeySequence::Print, this,
+                    &CPlottingFrame::OnPrint);
     file->addSeparator();
-    file->addAction("关闭(&C)", this, &QWidget::close);
+    file->addAction(QCoreApplication::translate("PlotWindow", "关闭(&C)"), this, &QWidget::close);
 
     selector_ = new CWellShowSelectDlg(document_, this);
     bar_ = new QToolBar(this);
@@ -238,13 +245,17 @@ void CPlottingFrame::OnSavePicture() {
     QString beside;
     if (const QFileInfo survey(document_.filePath()); !document_.filePath().isEmpty())
         beside = survey.dir().filePath(survey.completeBaseName() + "-" + selector_->holeName() + ".png");
-    FileDialogRequest request{FileDialogKind::SaveFile,
-                              "PNG 图片 (*.png *.PNG);;SVG 矢量图 (*.svg *.SVG);;PDF 文档 (*.pdf *.PDF)", "png",
-                              beside};
+    FileDialogRequest request{
+        FileDialogKind::SaveFile,
+        QCoreApplication::translate("PlotWindow",
+                                    "PNG 图片 (*.png *.PNG);;SVG 矢量图 (*.svg *.SVG);;PDF 文档 (*.pdf *.PDF)"),
+        "png", beside};
     const QStringList paths = AskForFiles(request);
     if (paths.isEmpty()) return;
     if (!SavePicture(paths.front()))
-        sondara::ShowMessage("图片保存失败：" + paths.front().toStdString(), "错误", sondara::MessageIcon::Error);
+        sondara::ShowMessage(
+            (QCoreApplication::translate("PlotWindow", "图片保存失败：") + paths.front()).toStdString(),
+            QCoreApplication::translate("PlotWindow", "错误").toStdString(), sondara::MessageIcon::Error);
 }
 
 void CPlottingFrame::OnPrint() {
@@ -258,7 +269,10 @@ void CPlottingFrame::OnPrint() {
         return true;
     });
     if (!problem.empty())
-        sondara::ShowMessage("打印失败：" + printer.outputFileName().toStdString() + "：" + problem, "错误",
+        sondara::ShowMessage((QCoreApplication::translate("PlotWindow", "打印失败：") + printer.outputFileName() +
+                              "：" + QString::fromStdString(problem))
+                                 .toStdString(),
+                             QCoreApplication::translate("PlotWindow", "错误").toStdString(),
                              sondara::MessageIcon::Error);
 }
 

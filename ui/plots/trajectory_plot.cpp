@@ -1,5 +1,6 @@
 #include "ui/plots/trajectory_plot.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPolygonF>
@@ -8,6 +9,7 @@
 #include "core/derived.h"
 #include "core/stations.h"
 #include "core/trajectory.h"
+#include "ui/common/core_texts.h"
 #include "ui/plots/cardinal_spline.h"
 #include "ui/plots/plot_style.h"
 #include "ui/plots/trajectory_geometry.h"
@@ -96,9 +98,12 @@ void DrawTripod(QPainter& p, const TrajectoryLayout& l) {
     const QPointF east = t + QPointF(IsoX(1, 0, 0) * 50, -IsoY(1, 0, 0) * 50);
     const QPointF north = t + QPointF(IsoX(0, 1, 0) * 50, -IsoY(0, 1, 0) * 50);
     const QPointF up = t + QPointF(0, -50);
-    DrawArrow(p, t, east, east + QPointF(-15, -5), east + QPointF(-10.49, -11.83), "X(东)", east + QPointF(16, 0));
-    DrawArrow(p, t, north, north + QPointF(-15, 4), north + QPointF(-10.49, 11), "Y(北)", north + QPointF(8, -8));
-    DrawArrow(p, t, up, up + QPointF(-4, 15), up + QPointF(4, 15), "Z(上)", up + QPointF(0, -10));
+    DrawArrow(p, t, east, east + QPointF(-15, -5), east + QPointF(-10.49, -11.83),
+              QCoreApplication::translate("TrajectoryPlot", "X(东)"), east + QPointF(16, 0));
+    DrawArrow(p, t, north, north + QPointF(-15, 4), north + QPointF(-10.49, 11),
+              QCoreApplication::translate("TrajectoryPlot", "Y(北)"), north + QPointF(8, -8));
+    DrawArrow(p, t, up, up + QPointF(-4, 15), up + QPointF(4, 15),
+              QCoreApplication::translate("TrajectoryPlot", "Z(上)"), up + QPointF(0, -10));
 }
 
 // The size of an edge's widest label, its extent's text, in the painter's font.
@@ -137,19 +142,20 @@ void DrawLegend(QPainter& p, const TrajectoryLayout& l) {
     struct Row {
         QColor colour;
         Dash dash;
-        const char* text;
+        QString text;
         int offset;
     };
-    const Row rows[] = {{pc::kGreen, Dash::Solid, "钻孔曲线", 40},
-                        {pc::kGreen, Dash::DashDotDot, "钻孔曲线水平投影", 70},
-                        {pc::kBlue, Dash::Solid, "设计曲线", 40},
-                        {pc::kBlue, Dash::DashDotDot, "设计曲线水平投影", 70}};
+    const Row rows[] = {
+        {pc::kGreen, Dash::Solid, QCoreApplication::translate("TrajectoryPlot", "钻孔曲线"), 40},
+        {pc::kGreen, Dash::DashDotDot, QCoreApplication::translate("TrajectoryPlot", "钻孔曲线水平投影"), 70},
+        {pc::kBlue, Dash::Solid, QCoreApplication::translate("TrajectoryPlot", "设计曲线"), 40},
+        {pc::kBlue, Dash::DashDotDot, QCoreApplication::translate("TrajectoryPlot", "设计曲线水平投影"), 70}};
     const QPointF b(l.P[6].x() - 150, l.P[6].y() - 200);
     for (int i = 0; i < 4; ++i) {
         const qreal y = b.y() + 20 * i;
         p.setPen(PlotPen(rows[i].colour, 2, rows[i].dash));
         p.drawLine(QPointF(b.x(), y), QPointF(b.x() + 60, y));
-        DrawTextCentredOn(p, QPointF(b.x() + 60 + rows[i].offset, y), QString::fromUtf8(rows[i].text), pc::kBlack);
+        DrawTextCentredOn(p, QPointF(b.x() + 60 + rows[i].offset, y), rows[i].text, pc::kBlack);
     }
 }
 
@@ -159,7 +165,7 @@ void DrawMissingHole(QPainter& painter, const QRectF& client) {
     painter.save();
     painter.fillRect(client, pc::kBackground);
     painter.setFont(PlotFont(16));
-    DrawTextCentredIn(painter, client, QString::fromUtf8(sondara::kNoHoleRecords), pc::kBlack);
+    DrawTextCentredIn(painter, client, sondara::HoleRefusalText(sondara::HoleRefusal::NoRecords), pc::kBlack);
     painter.restore();
 }
 
@@ -175,7 +181,8 @@ void DrawTrajectory3D(QPainter& painter, const QRectF& client, const sondara::Ho
     DrawHoleCurve(painter, l, stations);
     DrawDesignLine(painter, l, design);
     painter.setFont(PlotFont(10));
-    DrawTextCentredOn(painter, l.anchor + QPointF(0, 10), "起点O", pc::kBlack);
+    DrawTextCentredOn(painter, l.anchor + QPointF(0, 10), QCoreApplication::translate("TrajectoryPlot", "起点O"),
+                      pc::kBlack);
     DrawTripod(painter, l);
     const Edges edges = MeasureEdges(painter, l);
     DrawDistanceLabels(painter, l, edges);

@@ -1,5 +1,7 @@
 #include "ui/report/acceptance_sheet.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QFont>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -19,14 +21,23 @@ QString Metres(double v) { return QString::number(v, 'f', 3) + " m"; }
 
 QString LimitsText(const sondara::AcceptanceRules& r) {
     QStringList parts;
-    if (r.maxLeftRight) parts << "终孔左右偏差 ≤ " + Metres(*r.maxLeftRight);
-    if (r.maxUpDown) parts << "终孔上下偏差 ≤ " + Metres(*r.maxUpDown);
-    if (r.maxTotal) parts << "终孔总偏差 ≤ " + Metres(*r.maxTotal);
-    if (r.minDepthFraction) parts << QString("孔深 ≥ 设计孔深的 %1%").arg(*r.minDepthFraction * 100, 0, 'f', 1);
-    if (r.maxCollarInclination) parts << QString("开孔倾角偏差 ≤ %1°").arg(*r.maxCollarInclination, 0, 'f', 2);
-    if (r.maxCollarAzimuth) parts << QString("开孔方位偏差 ≤ %1°").arg(*r.maxCollarAzimuth, 0, 'f', 2);
-    if (r.maxCollarOffset) parts << "开孔位置偏差 ≤ " + Metres(*r.maxCollarOffset);
-    return parts.isEmpty() ? QString("验收标准：未设定") : "验收标准：" + parts.join("；");
+    if (r.maxLeftRight)
+        parts << QCoreApplication::translate("AcceptanceSheet", "终孔左右偏差 ≤ ") + Metres(*r.maxLeftRight);
+    if (r.maxUpDown) parts << QCoreApplication::translate("AcceptanceSheet", "终孔上下偏差 ≤ ") + Metres(*r.maxUpDown);
+    if (r.maxTotal) parts << QCoreApplication::translate("AcceptanceSheet", "终孔总偏差 ≤ ") + Metres(*r.maxTotal);
+    if (r.minDepthFraction)
+        parts << QCoreApplication::translate("AcceptanceSheet", "孔深 ≥ 设计孔深的 %1%")
+                     .arg(*r.minDepthFraction * 100, 0, 'f', 1);
+    if (r.maxCollarInclination)
+        parts << QCoreApplication::translate("AcceptanceSheet", "开孔倾角偏差 ≤ %1°")
+                     .arg(*r.maxCollarInclination, 0, 'f', 2);
+    if (r.maxCollarAzimuth)
+        parts
+            << QCoreApplication::translate("AcceptanceSheet", "开孔方位偏差 ≤ %1°").arg(*r.maxCollarAzimuth, 0, 'f', 2);
+    if (r.maxCollarOffset)
+        parts << QCoreApplication::translate("AcceptanceSheet", "开孔位置偏差 ≤ ") + Metres(*r.maxCollarOffset);
+    return parts.isEmpty() ? QCoreApplication::translate("AcceptanceSheet", "验收标准：未设定")
+                           : QCoreApplication::translate("AcceptanceSheet", "验收标准：") + parts.join("；");
 }
 
 SheetCell Number(double v, int decimals) { return SheetCell{{}, v, decimals}; }
@@ -40,23 +51,32 @@ QFont SheetFont(const QPainter& p, int points, bool bold = false) { return Repor
 QString ReasonText(const sondara::AcceptanceReason& r) {
     switch (r.fault) {
         case AcceptanceFault::NotComputed:
-            return "无轨迹数据";
+            return QCoreApplication::translate("AcceptanceSheet", "无轨迹数据");
         case AcceptanceFault::LeftRight:
-            return QString("左右偏差%1超限%2").arg(Metres(r.measure), Metres(r.limit));
+            return QCoreApplication::translate("AcceptanceSheet", "左右偏差%1超限%2")
+                .arg(Metres(r.measure), Metres(r.limit));
         case AcceptanceFault::UpDown:
-            return QString("上下偏差%1超限%2").arg(Metres(r.measure), Metres(r.limit));
+            return QCoreApplication::translate("AcceptanceSheet", "上下偏差%1超限%2")
+                .arg(Metres(r.measure), Metres(r.limit));
         case AcceptanceFault::Total:
-            return QString("总偏差%1超限%2").arg(Metres(r.measure), Metres(r.limit));
+            return QCoreApplication::translate("AcceptanceSheet", "总偏差%1超限%2")
+                .arg(Metres(r.measure), Metres(r.limit));
         case AcceptanceFault::DesignDepthUnknown:
-            return "无设计孔深";
+            return QCoreApplication::translate("AcceptanceSheet", "无设计孔深");
         case AcceptanceFault::TooShallow:
-            return QString("孔深%1不足%2").arg(Metres(r.measure), Metres(r.limit));
+            return QCoreApplication::translate("AcceptanceSheet", "孔深%1不足%2")
+                .arg(Metres(r.measure), Metres(r.limit));
         case AcceptanceFault::CollarInclination:
-            return QString("开孔倾角偏差%1°超限%2°").arg(r.measure, 0, 'f', 2).arg(r.limit, 0, 'f', 2);
+            return QCoreApplication::translate("AcceptanceSheet", "开孔倾角偏差%1°超限%2°")
+                .arg(r.measure, 0, 'f', 2)
+                .arg(r.limit, 0, 'f', 2);
         case AcceptanceFault::CollarAzimuth:
-            return QString("开孔方位偏差%1°超限%2°").arg(r.measure, 0, 'f', 2).arg(r.limit, 0, 'f', 2);
+            return QCoreApplication::translate("AcceptanceSheet", "开孔方位偏差%1°超限%2°")
+                .arg(r.measure, 0, 'f', 2)
+                .arg(r.limit, 0, 'f', 2);
         case AcceptanceFault::CollarOffset:
-            return QString("开孔位置偏差%1超限%2").arg(Metres(r.measure), Metres(r.limit));
+            return QCoreApplication::translate("AcceptanceSheet", "开孔位置偏差%1超限%2")
+                .arg(Metres(r.measure), Metres(r.limit));
     }
     return {};
 }
@@ -65,20 +85,25 @@ sondara::SheetTable AcceptanceTable(const std::vector<sondara::HoleVerdict>& ver
                                     const sondara::AcceptanceRules& rules, const sondara::SurveyLabels& labels,
                                     const sondara::SeamCoverage* coverage) {
     sondara::SheetTable t;
-    t.title = "钻孔验收单";
+    t.title = Utf8(QCoreApplication::translate("AcceptanceSheet", "钻孔验收单"));
     if (const QString heading = ReportLabelsText(labels); !heading.isEmpty()) t.notes.push_back(Utf8(heading));
     t.notes.push_back(Utf8(LimitsText(rules)));
     if (coverage != nullptr && coverage->controlArea > 0) {
-        t.notes.push_back(Utf8(QString("控制范围 %1 m²，覆盖 %2 m²（%3%），空白带 %4 处共 %5 m²")
-                                   .arg(coverage->controlArea, 0, 'f', 2)
-                                   .arg(coverage->coveredArea, 0, 'f', 2)
-                                   .arg(100 * coverage->coveredArea / coverage->controlArea, 0, 'f', 1)
-                                   .arg(coverage->blindZones.size())
-                                   .arg(coverage->blindArea, 0, 'f', 2)));
+        t.notes.push_back(Utf8(
+            QCoreApplication::translate("AcceptanceSheet", "控制范围 %1 m²，覆盖 %2 m²（%3%），空白带 %4 处共 %5 m²")
+                .arg(coverage->controlArea, 0, 'f', 2)
+                .arg(coverage->coveredArea, 0, 'f', 2)
+                .arg(100 * coverage->coveredArea / coverage->controlArea, 0, 'f', 1)
+                .arg(coverage->blindZones.size())
+                .arg(coverage->blindArea, 0, 'f', 2)));
     }
-    t.headers = {"钻孔名称", "终孔左右偏差(m)", "终孔上下偏差(m)", "终孔总偏差(m)",
-                 "孔深(m)",  "设计孔深(m)",     "开孔位置偏差(m)", "结论",
-                 "原因"};
+    for (const char* header :
+         {QT_TRANSLATE_NOOP("AcceptanceSheet", "钻孔名称"), QT_TRANSLATE_NOOP("AcceptanceSheet", "终孔左右偏差(m)"),
+          QT_TRANSLATE_NOOP("AcceptanceSheet", "终孔上下偏差(m)"),
+          QT_TRANSLATE_NOOP("AcceptanceSheet", "终孔总偏差(m)"), QT_TRANSLATE_NOOP("AcceptanceSheet", "孔深(m)"),
+          QT_TRANSLATE_NOOP("AcceptanceSheet", "设计孔深(m)"), QT_TRANSLATE_NOOP("AcceptanceSheet", "开孔位置偏差(m)"),
+          QT_TRANSLATE_NOOP("AcceptanceSheet", "结论"), QT_TRANSLATE_NOOP("AcceptanceSheet", "原因")})
+        t.headers.push_back(Utf8(QCoreApplication::translate("AcceptanceSheet", header)));
     QStringList redrill;
     for (const sondara::HoleVerdict& v : verdicts) {
         QStringList reasons;
@@ -86,13 +111,19 @@ sondara::SheetTable AcceptanceTable(const std::vector<sondara::HoleVerdict>& ver
         const QString name = QString::fromStdU16String(v.name);
         t.rows.push_back({Text(name), Number(v.endLeftRight, 3), Number(v.endUpDown, 3), Number(v.endTotal, 3),
                           Number(v.depth, 2), v.designDepth > 0 ? Number(v.designDepth, 2) : Text("—"),
-                          v.collarOffset ? Number(*v.collarOffset, 3) : Text("—"), Text(v.pass ? "合格" : "不合格"),
+                          v.collarOffset ? Number(*v.collarOffset, 3) : Text("—"),
+                          Text(v.pass ? QCoreApplication::translate("AcceptanceSheet", "合格")
+                                      : QCoreApplication::translate("AcceptanceSheet", "不合格")),
                           Text(reasons.join("；"))});
         if (!v.pass) redrill << name;
     }
-    t.closing.push_back(Utf8("需补打（重新施工）的钻孔：" + (redrill.isEmpty() ? QString("无") : redrill.join("、"))));
-    t.closing.push_back("施工单位：                    测量人：                    ");
-    t.closing.push_back("验收人：                      日期：                      ");
+    t.closing.push_back(
+        Utf8(QCoreApplication::translate("AcceptanceSheet", "需补打（重新施工）的钻孔：") +
+             (redrill.isEmpty() ? QCoreApplication::translate("AcceptanceSheet", "无") : redrill.join("、"))));
+    t.closing.push_back(Utf8(
+        QCoreApplication::translate("AcceptanceSheet", "施工单位：                    测量人：                    ")));
+    t.closing.push_back(Utf8(
+        QCoreApplication::translate("AcceptanceSheet", "验收人：                      日期：                      ")));
     return t;
 }
 
@@ -109,7 +140,8 @@ void PaintAcceptancePage(QPainter& p, int W, int H, const sondara::SheetTable& t
     ReportTextAt(p, left, y, QString::fromStdString(table.title));
     p.setFont(SheetFont(p, 10));
     const int pages = AcceptancePageCount(table);
-    ReportTextAt(p, right - 900, y + 40, QString("第%1页/共%2页").arg(page).arg(pages));
+    ReportTextAt(p, right - 900, y + 40,
+                 QCoreApplication::translate("AcceptanceSheet", "第%1页/共%2页").arg(page).arg(pages));
     y += 260;
     for (const std::string& note : table.notes) {
         ReportTextAt(p, left, y, QString::fromStdString(note));

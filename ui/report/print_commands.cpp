@@ -1,5 +1,6 @@
 #include "ui/report/print_commands.h"
 
+#include <QCoreApplication>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -27,7 +28,9 @@ void OnFilePrint(SurveyDocument& document, QWidget* parent) {
     if (dialog.exec() != QDialog::Accepted) return;
     // The printer (or the file it prints to) could not be opened: nothing was printed.
     if (!PrintSafely(printer, [&] { return PrintSurveyReport(printer, document.store()); }).empty())
-        sondara::ShowMessage("打印失败：无法打开打印机。", "警告", sondara::MessageIcon::Warning);
+        sondara::ShowMessage(QCoreApplication::translate("PrintCommands", "打印失败：无法打开打印机。").toStdString(),
+                             QCoreApplication::translate("PrintCommands", "警告").toStdString(),
+                             sondara::MessageIcon::Warning);
 }
 
 void OnFilePrintPreview(SurveyDocument& document, QWidget* parent) {

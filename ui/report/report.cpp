@@ -1,5 +1,7 @@
 #include "ui/report/report.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageSize>
@@ -12,6 +14,7 @@
 #include "core/station_columns.h"
 #include "core/stations.h"
 #include "core/text.h"
+#include "ui/common/core_texts.h"
 #include "ui/common/now_text.h"
 #include "ui/common/safe_export.h"
 
@@ -44,9 +47,9 @@ constexpr StationColumnPlace kStationColumns[] = {
 };
 
 void DrawColumnTitles(QPainter& p, const ReportFrame& f) {
-    ReportTextAt(p, f.L, f.T + 50, "序号");
+    ReportTextAt(p, f.L, f.T + 50, QCoreApplication::translate("Report", "序号"));
     for (const StationColumnPlace& c : kStationColumns)
-        ReportTextAt(p, f.L + c.titleX, f.T + 50, QString::fromUtf8(sondara::ColumnOf(c.quantity).title));
+        ReportTextAt(p, f.L + c.titleX, f.T + 50, sondara::StationTitle(c.quantity));
 }
 
 // The values read as in the table: the report shows what the probe measured, none of
@@ -95,14 +98,16 @@ ReportPageRef LocateReportPage(const sondara::SurveyStore& store, int page) {
 QString ReportLabelsText(const sondara::SurveyLabels& labels) {
     QStringList parts;
     const std::pair<const char*, const std::u16string*> fields[] = {
-        {"矿井：", &labels.mine}, {"钻场：", &labels.drillSite}, {"仪器：", &labels.instrument}};
+        {QT_TRANSLATE_NOOP("Report", "矿井：%1"), &labels.mine},
+        {QT_TRANSLATE_NOOP("Report", "钻场：%1"), &labels.drillSite},
+        {QT_TRANSLATE_NOOP("Report", "仪器：%1"), &labels.instrument}};
     for (const auto& [title, text] : fields) {
-        if (!text->empty()) parts << title + QString::fromStdU16String(*text);
+        if (!text->empty()) parts << QCoreApplication::translate("Report", title).arg(QString::fromStdU16String(*text));
     }
     return parts.join("    ");
 }
 
-QString ReportPrintTime() { return "打印时间 " + LocalNowText(); }
+QString ReportPrintTime() { return QCoreApplication::translate("Report", "打印时间 ") + LocalNowText(); }
 
 void PaintReportPage(QPainter& p, int W, int H, const sondara::SurveyStore& store, int page, int pageCount,
                      const QString& printTime) {
@@ -111,12 +116,13 @@ void PaintReportPage(QPainter& p, int W, int H, const sondara::SurveyStore& stor
     p.setPen(Qt::black);
     p.drawLine(f.L, f.T, f.R, f.T);
     p.setFont(ReportFont(p, "宋体", 16));
-    ReportTextAt(p, f.L, f.T - 160, "孔号：");
+    ReportTextAt(p, f.L, f.T - 160, QCoreApplication::translate("Report", "孔号："));
     p.drawLine(f.L, f.B, f.R, f.B);
     p.setFont(ReportFont(p, "楷体_GB2312", 16));
-    ReportTextAt(p, f.L, f.B + 30, "矿孔测斜数据");
+    ReportTextAt(p, f.L, f.B + 30, QCoreApplication::translate("Report", "矿孔测斜数据"));
     // Long page numbers and a wide print time end at the rules' end, not past them.
-    TextEndingBy(p, f.R - 700, f.B + 30, f.R, QString::asprintf("第%d页/共%d页", page, pageCount));
+    TextEndingBy(p, f.R - 700, f.B + 30, f.R,
+                 QCoreApplication::translate("Report", "第%1页/共%2页").arg(page).arg(pageCount));
     TextEndingBy(p, f.R - 2000, f.T - 160, f.R, printTime);
 
     p.setFont(ReportFont(p, "楷体_GB2312", 12));

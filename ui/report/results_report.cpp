@@ -1,5 +1,7 @@
 #include "ui/report/results_report.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QFont>
 #include <QImage>
 #include <QPageLayout>
@@ -59,12 +61,14 @@ QString Num(double v, int decimals) { return std::isfinite(v) ? QString::number(
 QString Name(const HoleSurvey& h) { return QString::fromStdU16String(h.name); }
 
 QString SystemText(const SurveyStore& s) {
-    if (s.m_settings.coordinateSystem.IsLocalGrid()) return "独立坐标系";
+    if (s.m_settings.coordinateSystem.IsLocalGrid()) return QCoreApplication::translate("ResultsReport", "独立坐标系");
     return QString::fromStdString(sondara::CoordinateSystemText(s.m_settings.coordinateSystem));
 }
 
 QString MethodText(const SurveyStore& s) {
-    return s.m_settings.method == sondara::TrajectoryMethod::MinimumCurvature ? "最小曲率法" : "均角法";
+    return s.m_settings.method == sondara::TrajectoryMethod::MinimumCurvature
+               ? QCoreApplication::translate("ResultsReport", "最小曲率法")
+               : QCoreApplication::translate("ResultsReport", "均角法");
 }
 
 // The labels, then the hole's design collar and the actual collar's offset from it,
@@ -73,7 +77,7 @@ QString HoleHeadingText(const SurveyStore& store, const HoleSurvey& hole) {
     QString text = ReportLabelsText(store.m_settings.labels);
     if (const sondara::DesignCollar* design = store.m_settings.acceptance.DesignCollarOf(hole.name)) {
         if (!text.isEmpty()) text += "    ";
-        text += QString("设计孔口 E %1  N %2    开孔位置偏差 %3 m")
+        text += QCoreApplication::translate("ResultsReport", "设计孔口 E %1  N %2    开孔位置偏差 %3 m")
                     .arg(Num(design->east, 3), Num(design->north, 3),
                          Num(std::hypot(hole.e0 - design->east, hole.n0 - design->north), 3));
     }
@@ -92,7 +96,7 @@ void PaintTitle(QPainter& p, int left, int right, int top, const QString& title,
     p.setFont(Font(p, 16, true));
     ReportTextAt(p, left, top, title);
     p.setFont(Font(p, 9));
-    TextRightAt(p, right, top + 20, QString("第%1页/共%2页").arg(page).arg(pages));
+    TextRightAt(p, right, top + 20, QCoreApplication::translate("ResultsReport", "第%1页/共%2页").arg(page).arg(pages));
     TextRightAt(p, right, top + 130, printTime);
     p.drawLine(left, top + 260, right, top + 260);
 }
@@ -101,9 +105,10 @@ void PaintTitle(QPainter& p, int left, int right, int top, const QString& title,
 
 void PaintSitePage(QPainter& p, int W, int H, const SurveyStore& store, int pages, const QString& printTime) {
     const int left = W / 20, right = W - W / 20, top = H / 20;
-    PaintTitle(p, left, right, top, "钻孔测斜成果报告 — 钻场汇总", 1, pages, printTime);
+    PaintTitle(p, left, right, top, QCoreApplication::translate("ResultsReport", "钻孔测斜成果报告 — 钻场汇总"), 1,
+               pages, printTime);
     p.setFont(Font(p, 10));
-    QString heading = QString("坐标系：%1    计算方法：%2    钻孔数：%3")
+    QString heading = QCoreApplication::translate("ResultsReport", "坐标系：%1    计算方法：%2    钻孔数：%3")
                           .arg(SystemText(store), MethodText(store))
                           .arg(store.m_holes.size());
     if (const QString labels = ReportLabelsText(store.m_settings.labels); !labels.isEmpty())
@@ -127,7 +132,12 @@ void PaintSitePage(QPainter& p, int W, int H, const SurveyStore& store, int page
     // The holes table on the right half.
     const int x0 = int(planArea.right()) + 150;
     const int xs[] = {0, 420, 800, 1250, 1700, 2150};
-    const char* heads[] = {"钻孔", "测点数", "终孔孔深(m)", "左右偏差(m)", "上下偏差(m)", "结论"};
+    const QString heads[] = {QCoreApplication::translate("ResultsReport", "钻孔"),
+                             QCoreApplication::translate("ResultsReport", "测点数"),
+                             QCoreApplication::translate("ResultsReport", "终孔孔深(m)"),
+                             QCoreApplication::translate("ResultsReport", "左右偏差(m)"),
+                             QCoreApplication::translate("ResultsReport", "上下偏差(m)"),
+                             QCoreApplication::translate("ResultsReport", "结论")};
     int y = top + 480;
     p.setFont(Font(p, 9, true));
     for (int c = 0; c < 6; ++c) ReportTextAt(p, x0 + xs[c], y, heads[c]);
@@ -142,21 +152,25 @@ void PaintSitePage(QPainter& p, int W, int H, const SurveyStore& store, int page
         const ProbeRecord* last = LastStation(hole);
         ReportTextAt(p, x0 + xs[0], y, Name(hole));
         ReportTextAt(p, x0 + xs[1], y, QString::number(sondara::CountStations(hole.records)));
-        if (last != nullptr && hole.error.empty()) {
+        if (last != nullptr && hole.refusal == sondara::HoleRefusal::None) {
             ReportTextAt(p, x0 + xs[2], y, Num(last->depth, 2));
             ReportTextAt(p, x0 + xs[3], y, Num(last->dy, 3));
             ReportTextAt(p, x0 + xs[4], y, Num(last->dz, 3));
         } else {
-            ReportTextAt(p, x0 + xs[2], y, "未计算");
+            ReportTextAt(p, x0 + xs[2], y, QCoreApplication::translate("ResultsReport", "未计算"));
         }
-        if (judged) ReportTextAt(p, x0 + xs[5], y, verdicts[h].pass ? "合格" : "不合格");
+        if (judged)
+            ReportTextAt(p, x0 + xs[5], y,
+                         verdicts[h].pass ? QCoreApplication::translate("ResultsReport", "合格")
+                                          : QCoreApplication::translate("ResultsReport", "不合格"));
         y += 130;
     }
     if (site.coverage && site.coverage->controlArea > 0) {
         const sondara::SeamCoverage& c = *site.coverage;
         y += 100;
         ReportTextAt(p, x0, y,
-                     QString("抽采半径 %1 m：控制范围 %2 m²，覆盖率 %3%，空白带 %4 处共 %5 m²")
+                     QCoreApplication::translate("ResultsReport",
+                                                 "抽采半径 %1 m：控制范围 %2 m²，覆盖率 %3%，空白带 %4 处共 %5 m²")
                          .arg(store.m_settings.drainage.radius, 0, 'f', 2)
                          .arg(c.controlArea, 0, 'f', 1)
                          .arg(100 * c.coveredArea / c.controlArea, 0, 'f', 1)
@@ -173,16 +187,27 @@ struct Column {
 };
 
 const Column kColumns[] = {
-    {"序号", 250},         {"孔深(m)", 800},      {"倾角(°)", 1250},       {"真方位(°)", 1800},
-    {"坐标方位(°)", 2400}, {"左右偏差(m)", 3000}, {"上下偏差(m)", 3600},   {"东坐标(m)", 4450},
-    {"北坐标(m)", 5250},   {"标高(m)", 5750},     {"狗腿度(°/30m)", 6100}, {"质量", 6300},
+    {QT_TRANSLATE_NOOP("ResultsReport", "序号"), 250},
+    {QT_TRANSLATE_NOOP("ResultsReport", "孔深(m)"), 800},
+    {QT_TRANSLATE_NOOP("ResultsReport", "倾角(°)"), 1250},
+    {QT_TRANSLATE_NOOP("ResultsReport", "真方位(°)"), 1800},
+    {QT_TRANSLATE_NOOP("ResultsReport", "坐标方位(°)"), 2400},
+    {QT_TRANSLATE_NOOP("ResultsReport", "左右偏差(m)"), 3000},
+    {QT_TRANSLATE_NOOP("ResultsReport", "上下偏差(m)"), 3600},
+    {QT_TRANSLATE_NOOP("ResultsReport", "东坐标(m)"), 4450},
+    {QT_TRANSLATE_NOOP("ResultsReport", "北坐标(m)"), 5250},
+    {QT_TRANSLATE_NOOP("ResultsReport", "标高(m)"), 5750},
+    {QT_TRANSLATE_NOOP("ResultsReport", "狗腿度(°/30m)"), 6100},
+    {QT_TRANSLATE_NOOP("ResultsReport", "质量"), 6300},
 };
 
 void PaintHolePage(QPainter& p, int W, int H, const SurveyStore& store, const PageRef& ref, int page, int pages,
                    const QString& printTime, const sondara::QualityReport& quality) {
     const HoleSurvey& hole = store.m_holes[std::size_t(ref.hole)];
     const int left = W / 20, right = W - W / 20, top = H / 20;
-    PaintTitle(p, left, right, top, "钻孔测斜成果报告    孔号：" + Name(hole), page, pages, printTime);
+    PaintTitle(p, left, right, top,
+               QCoreApplication::translate("ResultsReport", "钻孔测斜成果报告    孔号：") + Name(hole), page, pages,
+               printTime);
     const sondara::HoleReference reference = sondara::ReferenceOf(hole);
     const sondara::StepAngles angles = sondara::StepAnglesOf(hole);
 
@@ -195,21 +220,25 @@ void PaintHolePage(QPainter& p, int W, int H, const SurveyStore& store, const Pa
         y += 140;
     }
     ReportTextAt(p, left, y,
-                 QString("孔口 E %1  N %2  高程 %3 m    开孔孔深 %4 m    设计倾角 %5°  设计坐标方位 %6°  设计孔深 %7")
+                 QCoreApplication::translate(
+                     "ResultsReport",
+                     "孔口 E %1  N %2  高程 %3 m    开孔孔深 %4 m    设计倾角 %5°  设计坐标方位 %6°  设计孔深 %7")
                      .arg(Num(hole.e0, 3), Num(hole.n0, 3), Num(hole.d0, 3), Num(hole.x0, 2), Num(hole.dDip, 2),
                           Num(sondara::DesignGridAzimuth(hole), 2),
                           hole.designDepth > 0 ? Num(hole.designDepth, 2) + " m" : QString("—")));
     y += 140;
     ReportTextAt(
         p, left, y,
-        QString("磁偏角 %1°    收敛角 %2°    坐标系 %3    计算方法 %4    钻杆长度 %5 m")
+        QCoreApplication::translate("ResultsReport",
+                                    "磁偏角 %1°    收敛角 %2°    坐标系 %3    计算方法 %4    钻杆长度 %5 m")
             .arg(Num(hole.gi, 2), Num(hole.convergence, 4), SystemText(store), MethodText(store), Num(hole.pbLen, 2)));
     y += 200;
 
     // The station table.
     const int x0 = left;
     p.setFont(Font(p, 8, true));
-    for (const Column& c : kColumns) TextRightAt(p, x0 + c.right, y, c.title);
+    for (const Column& c : kColumns)
+        TextRightAt(p, x0 + c.right, y, QCoreApplication::translate("ResultsReport", c.title));
     y += 130;
     p.drawLine(left, y, right, y);
     y += 30;
@@ -260,15 +289,21 @@ void PaintHolePage(QPainter& p, int W, int H, const SurveyStore& store, const Pa
         p.setFont(Font(p, 9));
         const double total = std::hypot(last->dy, last->dz);
         QString summary =
-            QString("终孔：孔深 %1 m，左右偏差 %2 m，上下偏差 %3 m，总偏差 %4 m，终孔坐标 E %5  N %6  高程 %7")
+            QCoreApplication::translate(
+                "ResultsReport",
+                "终孔：孔深 %1 m，左右偏差 %2 m，上下偏差 %3 m，总偏差 %4 m，终孔坐标 E %5  N %6  高程 %7")
                 .arg(Num(last->depth, 2), Num(last->dy, 3), Num(last->dz, 3), Num(total, 3), Num(last->x, 3),
                      Num(last->y, 3), Num(last->z, 3));
         ReportTextAt(p, left, y, summary);
         if (!store.m_settings.acceptance.Empty()) {
             const sondara::HoleVerdict v = sondara::JudgeHole(hole, store.m_settings.acceptance);
-            ReportTextAt(p, left, y + 140, QString("验收结论：%1").arg(v.pass ? "合格" : "不合格"));
+            ReportTextAt(p, left, y + 140,
+                         QCoreApplication::translate("ResultsReport", "验收结论：%1")
+                             .arg(v.pass ? QCoreApplication::translate("ResultsReport", "合格")
+                                         : QCoreApplication::translate("ResultsReport", "不合格")));
         }
-        ReportTextAt(p, left, y + 280, "※ 质量检查有提示的测点，详见质量检查报告");
+        ReportTextAt(p, left, y + 280,
+                     QCoreApplication::translate("ResultsReport", "※ 质量检查有提示的测点，详见质量检查报告"));
     }
 }
 

@@ -18,6 +18,7 @@
 #include "core/station_columns.h"
 #include "core/trajectory.h"
 #include "io/excel_export.h"
+#include "ui/common/core_texts.h"
 #include "ui/common/document.h"
 #include "ui/common/quality_text.h"
 #include "ui/table/hole_findings_list.h"
@@ -126,7 +127,7 @@ QVariant HoleResultsModel::data(const QModelIndex& index, int role) const {
 QVariant HoleResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumnCount) return {};
     if (section == 0) return tr("序号");
-    return QString::fromUtf8(sondara::ColumnOf(kQuantities[std::size_t(section - 1)]).title);
+    return sondara::StationTitle(kQuantities[std::size_t(section - 1)]);
 }
 
 QString HoleResultsModel::TabSeparatedText() const {
@@ -274,16 +275,17 @@ void HoleResultsPanel::ShowHole(int hole) {
     }
     const sondara::HoleSurvey& h = document_.store().m_holes[std::size_t(model_.hole())];
     QStringList parts{tr("孔号 %1").arg(model_.hole())};
-    const auto& titles = sondara::ParamsColumnTitles();
+    const auto titles = sondara::ParamsColumnTitles();
     const auto texts = sondara::ParamsRowTexts(h);
     for (std::size_t i = 0; i < titles.size() && i < texts.size(); ++i)
         parts << QString::fromStdString(titles[i]) + tr("：") + QString::fromStdString(texts[i]);
     parts << CollarText(h) << SystemText(document_.store().m_settings, h);
     params_->setText(parts.join("    "));
-    std::string why = h.error;
-    if (why.empty() && h.name.empty()) why = sondara::kNoHoleParams;
-    refusal_->setText(QString::fromStdString(why));
-    refusal_->setVisible(!why.empty());
+    sondara::HoleRefusal refusal = h.refusal;
+    if (refusal == sondara::HoleRefusal::None && h.name.empty()) refusal = sondara::HoleRefusal::NoParams;
+    const QString why = sondara::HoleRefusalText(refusal);
+    refusal_->setText(why);
+    refusal_->setVisible(!why.isEmpty());
     ShowHoleFindings();
 }
 

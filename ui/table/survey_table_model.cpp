@@ -9,6 +9,7 @@
 #include "core/station_columns.h"
 #include "core/survey_pipeline.h"
 #include "ui/commands/survey_commands.h"
+#include "ui/common/core_texts.h"
 #include "ui/common/document.h"
 #include "ui/common/messages.h"
 #include "ui/common/number_text.h"
@@ -59,7 +60,7 @@ QString HeaderText(int column) {
         case SurveyTableModel::kMarkColumn:
             return SurveyTableModel::tr("地层");
         default:
-            return QString::fromUtf8(sondara::ColumnOf(*QuantityOf(column)).title);
+            return sondara::StationTitle(*QuantityOf(column));
     }
 }
 

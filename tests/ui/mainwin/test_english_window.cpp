@@ -38,6 +38,7 @@
 #include "ui/dialogs/quality_settings_dialog.h"
 #include "ui/dialogs/real_time_dialog.h"
 #include "ui/dialogs/rtc_set_dialog.h"
+#include "ui/dialogs/survey_labels_dialog.h"
 #include "ui/mainwindow/command_ids.h"
 
 namespace {
@@ -169,9 +170,8 @@ TEST_F(WindowLanguageTest, EnglishWindowHasNoChineseLeft) {
     test::FrameFixture f;
     f.frame->show();
     EXPECT_FALSE(f.frame->grab().isNull());  // painted offscreen, as a user would see it
-    // The table's and the results panel's column titles are the survey quantities' own,
-    // worded with the station columns; everything else is the window's.
-    QStringList texts = ReadableTexts(*f.frame, false);
+    // Every text, the table's and the results panel's column titles among them.
+    QStringList texts = ReadableTexts(*f.frame, true);
     // The status bar's idle text and the results dock's title.
     texts << f.frame->statusBar()->currentMessage() << f.frame->statusText() << f.frame->portStatusText();
     for (const QDockWidget* dock : f.frame->findChildren<QDockWidget*>()) texts << dock->windowTitle();
@@ -209,6 +209,7 @@ TEST_F(WindowLanguageTest, EnglishDialogsHaveNoChineseLeft) {
         {"quality settings",
          [&] { return std::make_unique<QualitySettingsDialog>(sondara::QualityOptions{}, f.frame.get()); }},
         {"acceptance", [&] { return std::make_unique<AcceptanceDialog>(store, f.frame.get()); }},
+        {"survey labels", [&] { return std::make_unique<SurveyLabelsDialog>(store, f.frame.get()); }},
         {"clock",
          [&] {
              return std::make_unique<CRtcSetDlg>(CRtcSetDlg::Instrument{[](int) {}, [](int) {}}, f.frame.get());

@@ -615,7 +615,7 @@ TEST_F(MainFrameTest, GeologyTables_WrittenIntoTheChosenFolder) {
     document.store() = TwoHoleSurvey();
     document.store().m_holeParams = {HoleParams{u"K1", 1.5f}, HoleParams{u"K2", 1.5f}};
     Recompute(document.store(), SurveyChange::ParamsSaved);
-    ASSERT_TRUE(document.store().m_holes[1].error.empty());
+    ASSERT_EQ(document.store().m_holes[1].refusal, HoleRefusal::None);
     files.Answer({Path("collar.csv")});
     Command(kGeologyTables).trigger();
     EXPECT_EQ(files.requests().back().kind, FileDialogKind::SaveFile);

@@ -9,6 +9,7 @@
 #include "core/trajectory.h"
 #include "frame_fixture.h"
 #include "io/excel_export.h"
+#include "ui/common/core_texts.h"
 #include "ui/table/hole_results_panel.h"
 #include "ui/table/survey_table_view.h"
 
@@ -73,14 +74,15 @@ TEST_F(ResultsPanelTest, ShowsTheExportsTextsForTheHoleOfTheCurrentRow) {
     SelectTableRow(7);  // all-data mode: record 2 of hole 1
     ASSERT_EQ(results.hole(), 1);
     const HoleSurvey& h = document.store().m_holes[1];
-    const std::vector<std::string>& titles = HoleColumnTitles();
+    const WorkbookWords words = CurrentWorkbookWords();
+    const std::vector<std::string> titles = HoleColumnTitles(words);
     const int exported[] = {1, 2, 3, 4, 10, 11, 12, 13, 14, 15, 16, 17};
     ASSERT_EQ(results.columnCount(), int(std::size(exported)));
     ASSERT_EQ(results.rowCount(), 4) << "stations only";
     int row = 0;
     for (const ProbeRecord& r : h.records) {
         if (!(r.flag & kStation)) continue;
-        const std::vector<std::string> texts = HoleRowTexts(h, r, row);
+        const std::vector<std::string> texts = HoleRowTexts(h, r, row, words);
         for (int c = 0; c < results.columnCount(); ++c) {
             EXPECT_EQ(Cell(row, c).toStdString(), texts[std::size_t(exported[c])]) << row << "," << c;
             EXPECT_EQ(results.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toStdString(),
@@ -97,7 +99,7 @@ TEST_F(ResultsPanelTest, ShowsTheExportsTextsForTheHoleOfTheCurrentRow) {
 
     SelectTableRow(12);  // hole 2, no parameters
     EXPECT_EQ(results.hole(), 2);
-    EXPECT_EQ(panel.refusalText(), QString::fromUtf8(kNoHoleParams));
+    EXPECT_EQ(panel.refusalText(), "无该孔初始参数！");
 }
 
 TEST_F(ResultsPanelTest, FollowsEditsUndoAndRecomputes) {

@@ -145,7 +145,7 @@ TEST(PlotWindow, HoleWithoutStations_ToldOncePerHoleAndUpdateNotOnEveryRepaint) 
     SurveyDocument doc;
     Fill(doc, {"A"});
     doc.store().m_holes[0].records.clear();
-    doc.store().m_holes[0].error = "无有效孔身数据！";
+    doc.store().m_holes[0].refusal = HoleRefusal::NoSampledRecords;
     Window w(doc);
     for (int i = 0; i < 3; ++i) {
         w.frame->view()->repaint();
