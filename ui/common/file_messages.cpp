@@ -83,6 +83,8 @@ const char* PartName(SurveyPart part) {
             return "钻孔";
         case SurveyPart::HoleRecords:
             return "钻孔的记录";
+        case SurveyPart::Extension:
+            return "钻场设置（控制区与半径）";
     }
     return "";
 }
@@ -115,6 +117,12 @@ std::string SurveyDamageText(const SurveyDamage& d) {
             return "完整性校验不符：文件内容在保存后被改动或已损坏";
         case Found::ExtensionDamaged:
             return "最后一个钻孔之后的扩展数据（坐标系与精确孔口坐标）不完整或格式错误";
+        case Found::OutOfBounds:
+            // Entry 0 of a hole's records is the hole's own parameters.
+            return (d.part == SurveyPart::HoleRecords && d.count == 0
+                        ? "第 " + std::to_string(d.hole) + " 个钻孔的参数"
+                        : PartText(d) + "第 " + std::to_string(d.count) + " 项") +
+                   "的坐标或长度超出任何测量可能的范围（坐标 ±1e8 米，长度 ±1e5 米）";
     }
     return {};
 }
