@@ -381,7 +381,8 @@ TEST(SurveyFile, HostileFile_LoadsNothingAndSaysWhichEntry) {
     ASSERT_EQ(r.problems.size(), 1u);
     EXPECT_EQ(r.problems[0].kind, FileProblemKind::Damaged);
     EXPECT_EQ(SurveyDamageText(r.problems[0].damage),
-              "第 2 个钻孔的记录第 2 项的坐标或长度超出任何测量可能的范围（坐标 ±1e8 米，长度 ±1e5 米）");
+              "第 2 个钻孔的记录第 2 项的坐标或长度超出范围（坐标绝对值不超过 100000 km，孔深、杆长和偏移绝对值不超过 "
+              "100 km）");
     EXPECT_TRUE(s.m_probeRecords.empty() && s.m_holes.empty() && s.m_holeParams.empty());
 }
 

@@ -122,7 +122,7 @@ std::string SurveyDamageText(const SurveyDamage& d) {
             return (d.part == SurveyPart::HoleRecords && d.count == 0
                         ? "第 " + std::to_string(d.hole) + " 个钻孔的参数"
                         : PartText(d) + "第 " + std::to_string(d.count) + " 项") +
-                   "的坐标或长度超出任何测量可能的范围（坐标 ±1e8 米，长度 ±1e5 米）";
+                   "的坐标或长度超出范围（坐标绝对值不超过 100000 km，孔深、杆长和偏移绝对值不超过 100 km）";
     }
     return {};
 }
