@@ -139,11 +139,15 @@ void BM_UnpacedDownload100k(benchmark::State& state) {
 BENCHMARK(BM_UnpacedDownload100k)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One bit error in 1,000 bytes on the paced line: the whole download, with its
-// confirming reads, against the clean line time of the same records.
+// confirming reads, against the clean line time of the same records. Each repetition
+// takes the next seed (1, 2, 3, ...), so the median over repetitions is over lines,
+// and the ratio printed at the end is against the clean paced download's median.
 void BM_PacedNoisyDownload500(benchmark::State& state) {
     constexpr std::size_t kRecords = 500;
+    static int seed = 0;
+    ++seed;
     Sim sim({"--pace", "--probe-records", QString::number(kRecords), "--bit-errors", "0.001", "--seed",
-             QString::number(state.range(0))});
+             QString::number(seed)});
     const double lineSeconds = (2 * kCalibrationBytes + kHeaderBytes + kRecords * kRecordBytes) * 10.0 / 9600.0;
     for (auto _ : state) {
         SurveyStore store;
@@ -163,13 +167,14 @@ void BM_PacedNoisyDownload500(benchmark::State& state) {
         line.RunUntil([&] { return done.has_value(); }, 600000);
         const double seconds = clock.nsecsElapsed() / 1e9;
         state.SetIterationTime(seconds);
+        state.counters["seed"] = seed;
         state.counters["ratio_to_clean"] = seconds / lineSeconds;
         state.counters["reads"] = done ? done->reads : 0;
         state.counters["stored"] = done ? done->stored : 0;
         state.counters["unconfirmed"] = done ? done->unconfirmedCount : 0;
     }
 }
-BENCHMARK(BM_PacedNoisyDownload500)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PacedNoisyDownload500)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 // A bad cable: one bit error per `rate` bytes (some frames fail their check and are
 // lost, a few pass it with two errors that cancel). One row per instrument, rate and
@@ -268,6 +273,8 @@ int main(int argc, char** argv) {
         argc, argv,
         {
             {"paced download of 500 records / line time", "BM_PacedDownload500:ratio", "", 0},
+            {"paced download at 1 bit error in 1,000 bytes / clean paced download", "BM_PacedNoisyDownload500",
+             "BM_PacedDownload500", 1.5},
             {"unpaced download of 100,000 records / drain", "BM_UnpacedDownload100k", "BM_DrainHistory100k", 0},
         });
 }

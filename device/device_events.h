@@ -75,6 +75,9 @@ struct DownloadFinished {
     std::vector<std::uint32_t> unconfirmed;
     std::uint32_t conflictCount = 0;
     std::vector<std::uint32_t> conflicts;
+    // Records held for a second copy because they could not stand beside a neighbour
+    // (device/record_checks.h), over all reads.
+    std::uint32_t outOfPlace = 0;
     int reads = 1;
     bool holesAssembled = false;
     bool complete() const { return missingCount == 0; }

@@ -13,12 +13,20 @@
 // (the third read decides a disagreement), or when it arrived in a read that saw
 // no damage at all. What is still unconfirmed after kReads reads is named in the
 // end, never stored. On a clean line nothing is read twice.
+//
+// Neighbours. Two flips that cancel can also strike a read that saw no damage. Each
+// record a read delivers is compared with the one before it in that read (the
+// instrument's own rule of what can stand next to what, device/record_checks.h); a
+// pair that cannot stand together is held, both records of it that rest on this
+// read's copy alone, as if the read had been noisy for them, and the history is read
+// again for a second copy.
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -41,13 +49,16 @@ public:
     // Sends the history command again for a confirming read; false when it could
     // not be sent.
     using Ask = std::function<bool()>;
+    // Whether `after` can follow `before` in the instrument's history.
+    using Neighbourly = bool (*)(const Record& before, const Record& after);
 
     // Reads of the history one download makes at most: the first, a second to
     // compare with, a third to decide.
     static constexpr int kReads = 3;
 
-    HistoryDownload(ConversationHost& host, Instrument instrument, Sequence sequence, Ask ask)
-        : host_(host), instrument_(instrument), sequence_(sequence), ask_(std::move(ask)) {}
+    HistoryDownload(ConversationHost& host, Instrument instrument, Sequence sequence, Ask ask,
+                    Neighbourly neighbourly = nullptr)
+        : host_(host), instrument_(instrument), sequence_(sequence), ask_(std::move(ask)), neighbourly_(neighbourly) {}
 
     // The history was asked for. A fresh download drops the records held; filling in
     // keeps them when the store still holds exactly what the last, incomplete
@@ -61,6 +72,7 @@ public:
         conflicts_.Clear();
         conflictList_.clear();
         conflictCount_ = 0;
+        outOfPlace_ = 0;
         reads_ = 0;
         headerSeen_ = false;
         fillIntent_ = fillMissing;
@@ -118,6 +130,7 @@ public:
                 copies_.erase(number);
             else
                 thisRead_.insert(number);
+            if (keep) CheckNeighbour(number, record);
         }
         if (ledger_.IsLast(number) || (reads_ > 1 && !Outstanding())) Finish(DownloadEnd::LastNumber);
     }
@@ -138,9 +151,15 @@ public:
             for (const auto& [number, copy] : early_) AddCopy(number, copy);
             early_.clear();
         } else if (passNoisy_) {
-            WithdrawThisRead();
+            Withdraw(thisRead_);
+        } else {
+            Withdraw(suspects_);
         }
         thisRead_.clear();
+        suspects_.clear();
+        // A copy whose number is now stored for good (a clean read brought it) has
+        // nothing left to decide.
+        if (!awaiting) std::erase_if(copies_, [&](const auto& held) { return ledger_.Seen(held.first); });
         const bool lineGone = end == DownloadEnd::LinkLost || end == DownloadEnd::Cancelled;
         if (!lineGone && reads_ < kReads && (awaiting || !copies_.empty()) && ask_ && host_.IsLinkOpen()) {
             if (awaiting) ledger_.Abandon();
@@ -170,6 +189,7 @@ public:
         }
         done.conflictCount = conflictCount_;
         done.conflicts = conflictList_;
+        done.outOfPlace = outOfPlace_;
         done.reads = reads_;
         fingerprint_ = Fingerprint();
         done.holesAssembled = Recompute(host_.Store(), SurveyChange::DownloadEnded);
@@ -216,6 +236,8 @@ private:
         ++reads_;
         passNoisy_ = false;
         thisRead_.clear();
+        suspects_.clear();
+        previous_.reset();
         early_.clear();
         ledger_.Requested(keep);
     }
@@ -273,9 +295,22 @@ private:
         }
     }
 
-    // A noisy read ends: what it delivered once only goes back to being a copy.
-    void WithdrawThisRead() {
-        for (std::uint32_t number : thisRead_) {
+    // A record of this read against the one before it in this read: a pair that
+    // cannot stand together is held, each of its records that rests on this read's
+    // copy alone (a confirmed one stays).
+    void CheckNeighbour(std::uint32_t number, const Record& record) {
+        if (neighbourly_ && previous_ && previous_->first < number && !neighbourly_(previous_->second, record)) {
+            for (std::uint32_t n : {previous_->first, number}) {
+                if (thisRead_.count(n) && suspects_.insert(n).second) ++outOfPlace_;
+            }
+        }
+        previous_.emplace(number, record);
+    }
+
+    // What a read delivered once only, of `numbers`, goes back to being a copy.
+    void Withdraw(const std::set<std::uint32_t>& numbers) {
+        for (std::uint32_t number : numbers) {
+            if (!thisRead_.count(number)) continue;  // confirmed since by a repeat
             const Copy copy = StoredCopy(number);
             AddCopy(number, copy);
             if (const auto at = ledger_.PositionOf(number)) {
@@ -303,15 +338,19 @@ private:
     Instrument instrument_;
     Sequence sequence_;
     Ask ask_;
+    Neighbourly neighbourly_;
     DownloadLedger ledger_;
     std::uint64_t fingerprint_ = 0;
     int reads_ = 0;
     bool passNoisy_ = false;
     bool fillIntent_ = false;
-    bool headerSeen_ = false;                            // a read of this download brought its header
-    std::set<std::uint32_t> thisRead_;                   // stored from one copy of this read
-    std::map<std::uint32_t, std::vector<Copy>> copies_;  // unconfirmed numbers and their copies
-    std::vector<std::pair<std::uint32_t, Copy>> early_;  // arrived before a lost header
+    bool headerSeen_ = false;                                   // a read of this download brought its header
+    std::set<std::uint32_t> thisRead_;                          // stored from one copy of this read
+    std::set<std::uint32_t> suspects_;                          // of thisRead_: out of place beside a neighbour
+    std::optional<std::pair<std::uint32_t, Record>> previous_;  // the last record this read stored
+    std::uint32_t outOfPlace_ = 0;                              // records held for a neighbour, this download
+    std::map<std::uint32_t, std::vector<Copy>> copies_;         // unconfirmed numbers and their copies
+    std::vector<std::pair<std::uint32_t, Copy>> early_;         // arrived before a lost header
     NumberRuns conflicts_;
     std::uint32_t conflictCount_ = 0;
     std::vector<std::uint32_t> conflictList_;

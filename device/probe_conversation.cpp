@@ -98,8 +98,10 @@ void DecodeRawLiveSample(std::span<const std::uint8_t> frame, const ProbeCalibra
 ProbeConversation::ProbeConversation(ConversationHost& host)
     : host_(host),
       calibration_(DefaultCalibration()),
-      download_(host, Instrument::Probe, &SurveyStore::m_probeRecords,
-                [this] { return SendHexCommand(host_, CommandText(Instrument::Probe, DeviceCommand::ReadHistory)); }) {
+      download_(
+          host, Instrument::Probe, &SurveyStore::m_probeRecords,
+          [this] { return SendHexCommand(host_, CommandText(Instrument::Probe, DeviceCommand::ReadHistory)); },
+          &AreNeighbourlyProbeRecords) {
     readCopy_.fill(-1);
 }
 

@@ -1,6 +1,9 @@
 #include "device/record_checks.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 
 #include "core/ole_time.h"
 #include "device/frames.h"
@@ -42,6 +45,36 @@ bool IsPossibleRawProbeRecord(std::span<const std::uint8_t> f) {
 bool IsPossibleSyncRecord(const SyncRecord& r, std::span<const std::uint8_t> f) {
     if (f.size() < 26) return false;
     return r.hole >= 0 && IsPossibleBcdTime(f[23], f[22], f[20], f[19], f[18], f[17]);
+}
+
+namespace {
+
+// Seconds from `before` to `after`; NaN when either time is not a usable one.
+double SecondsBetween(const OleTime& before, const OleTime& after) {
+    if (!UsableTime(before) || !UsableTime(after)) return std::numeric_limits<double>::quiet_NaN();
+    return LinearSeconds(after) - LinearSeconds(before);
+}
+
+}  // namespace
+
+bool AreNeighbourlyProbeRecords(const ProbeRecord& before, const ProbeRecord& after) {
+    const double dt = SecondsBetween(before.time, after.time);
+    if (dt < 0) return false;
+    if (!(dt <= kNeighbourSeconds)) return true;
+    // The clocks keep whole seconds: two samples within one second are up to one apart.
+    const double seconds = std::max(dt, 1.0);
+    if (std::fabs(after.tmp - before.tmp) > kMaxTemperatureStep) return false;
+    // An undefined inclination (raw channels the formulas cannot turn) compares as no step.
+    return !(std::fabs(after.inc - before.inc) > kMaxInclinationRate * seconds);
+}
+
+bool AreNeighbourlySyncRecords(const SyncRecord& before, const SyncRecord& after) {
+    if (SecondsBetween(before.time, after.time) < 0) return false;
+    const int step = after.hole - before.hole;
+    if (step < 0 || step > kMaxHoleStep) return false;
+    // The in-hole number is 16 bits on the wire: 32767 is followed by −32768.
+    const auto rods = static_cast<std::int16_t>(static_cast<std::uint16_t>(after.idx - before.idx));
+    return step != 0 || std::abs(rods) <= kMaxRodStep;
 }
 
 }  // namespace sondara

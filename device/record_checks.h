@@ -42,4 +42,36 @@ bool IsPossibleRawProbeRecord(std::span<const std::uint8_t> frame);
 // A synchronizer history record (L = 26) as decoded, with its frame.
 bool IsPossibleSyncRecord(const SyncRecord& record, std::span<const std::uint8_t> frame);
 
+// Whether two records, each possible alone, can stand one after the other in an
+// instrument's history (`before` has the lower number). Two flips that cancel in the
+// check byte and land on a high bit of a time stamp, a hole number, a temperature or
+// an inclination give a record that is possible alone but out of place among its
+// neighbours; such a pair is held until a second read agrees. A genuine record that
+// trips a bound costs only that second read: two agreeing copies store it as it is.
+// The bounds are loose enough that a healthy survey never trips them, and all of
+// them are here:
+// - time order: an instrument stamps its records from its own running clock, so a
+//   record is never older than the one before it;
+// - the physical bounds apply only to samples at most kNeighbourSeconds apart: further
+//   apart, the probe may have been anywhere in between (another hole, a warm office);
+// - temperature: the probe's housing and electronics have thermal mass; in a mine it
+//   changes by a few degrees over minutes, never by kMaxTemperatureStep between two
+//   samples at most kNeighbourSeconds apart;
+// - inclination: a probe in a rod string turns by tenths of a degree between samples,
+//   and even carried by hand it does not tilt faster than kMaxInclinationRate (a
+//   quarter turn in nine seconds);
+// - hole numbers: the synchronizer counts holes up one at a time; a number that goes
+//   back, or forward by more than kMaxHoleStep, is out of place;
+// - in-hole numbers: one key press counts one rod, so within one hole consecutive
+//   records differ by at most kMaxRodStep (counted round the 16-bit field, which
+//   wraps from 32767 to −32768).
+inline constexpr double kNeighbourSeconds = 600.0;
+inline constexpr float kMaxTemperatureStep = 15.0f;  // °C
+inline constexpr double kMaxInclinationRate = 10.0;  // degrees per second
+inline constexpr int kMaxHoleStep = 50;
+inline constexpr int kMaxRodStep = 200;
+
+bool AreNeighbourlyProbeRecords(const ProbeRecord& before, const ProbeRecord& after);
+bool AreNeighbourlySyncRecords(const SyncRecord& before, const SyncRecord& after);
+
 }  // namespace sondara

@@ -32,9 +32,11 @@ SyncHistoryEntry DecodeSyncRecord(std::span<const std::uint8_t> frame) {
 }
 
 SyncConversation::SyncConversation(ConversationHost& host)
-    : host_(host), download_(host, Instrument::Sync, &SurveyStore::m_syncRecords, [this] {
-          return SendHexCommand(host_, CommandText(Instrument::Sync, DeviceCommand::ReadHistory));
-      }) {}
+    : host_(host),
+      download_(
+          host, Instrument::Sync, &SurveyStore::m_syncRecords,
+          [this] { return SendHexCommand(host_, CommandText(Instrument::Sync, DeviceCommand::ReadHistory)); },
+          &AreNeighbourlySyncRecords) {}
 
 void SyncConversation::TestConnection() { SendHexCommand(host_, CommandText(Instrument::Sync, DeviceCommand::Test)); }
 

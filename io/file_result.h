@@ -36,7 +36,16 @@ enum class FileProblemKind {
 };
 
 // Where in a survey data file the reader was when it found the damage.
-enum class SurveyPart : std::uint8_t { Header, ProbeRecords, SyncRecords, HoleParams, HoleCount, HoleRecords };
+// Extension: the settings after the last hole (the drainage control area and radius).
+enum class SurveyPart : std::uint8_t {
+    Header,
+    ProbeRecords,
+    SyncRecords,
+    HoleParams,
+    HoleCount,
+    HoleRecords,
+    Extension
+};
 
 // What is wrong with a damaged survey data file.
 struct SurveyDamage {
@@ -49,6 +58,8 @@ struct SurveyDamage {
         BytesAfterLastHole,  // `bytesLeft` bytes that are no trailer
         TrailerMismatch,     // the trailer does not match the bytes before it
         ExtensionDamaged,    // the extension after the last hole is cut short or malformed
+        OutOfBounds,         // entry `count` (from 1) of `part` has a coordinate or length no
+                             // survey can have (core/survey_bounds.h), or an infinite one
     };
     Found found = Found::None;
     SurveyPart part = SurveyPart::Header;

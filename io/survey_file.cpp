@@ -626,6 +626,54 @@ SurveyDamage ReadSections(Reader& in, SurveyImage& image) {
     return CheckEnd(in);
 }
 
+// Coordinates and lengths no survey can have (core/survey_bounds.h) refuse the file,
+// as the exchange and JSON readers refuse them: a file is data from anyone, and such a
+// value would reach the trajectory pass, the drawings and the viewer's grid. A NaN is
+// let through: the trajectory of a raw record with an undefined inclination is NaN,
+// and Sondara's own files must open again.
+bool WithinCoordinate(double v) { return std::isnan(v) || IsPossibleCoordinate(v); }
+bool WithinLength(double v) { return std::isnan(v) || IsPossibleLength(v); }
+
+bool WithinBounds(const ProbeRecord& r) {
+    return WithinLength(r.depth) && WithinCoordinate(r.x) && WithinCoordinate(r.y) && WithinCoordinate(r.z) &&
+           WithinLength(r.dx) && WithinLength(r.dy) && WithinLength(r.dz);
+}
+
+bool WithinBounds(const HoleParams& p) {
+    return WithinLength(p.pbLen) && WithinCoordinate(p.e0) && WithinCoordinate(p.n0) && WithinCoordinate(p.d0) &&
+           WithinCoordinate(p.x0) && WithinCoordinate(p.y0) && WithinCoordinate(p.z0) && WithinLength(p.designDepth);
+}
+
+template <class T>
+std::optional<std::size_t> FirstOutOfBounds(const std::vector<T>& entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (!WithinBounds(entries[i])) return i;
+    return std::nullopt;
+}
+
+SurveyDamage OutOfBounds(SurveyPart part, std::size_t index, std::uint32_t hole = 0) {
+    return {SurveyDamage::Found::OutOfBounds, part, hole, static_cast<std::int64_t>(index) + 1};
+}
+
+SurveyDamage CheckBounds(const SurveyImage& image) {
+    if (const auto i = FirstOutOfBounds(image.probeRecords)) return OutOfBounds(SurveyPart::ProbeRecords, *i);
+    if (const auto i = FirstOutOfBounds(image.holeParams)) return OutOfBounds(SurveyPart::HoleParams, *i);
+    for (std::size_t h = 0; h < image.holes.size(); ++h) {
+        const auto hole = static_cast<std::uint32_t>(h + 1);
+        // The hole's own parameters count as its entry 0.
+        if (!WithinBounds(image.holes[h].params()))
+            return {SurveyDamage::Found::OutOfBounds, SurveyPart::HoleRecords, hole, 0};
+        if (const auto i = FirstOutOfBounds(image.holes[h].records))
+            return OutOfBounds(SurveyPart::HoleRecords, *i, hole);
+    }
+    for (std::size_t i = 0; i < image.settings.drainage.controlArea.size(); ++i) {
+        const PlanPoint& p = image.settings.drainage.controlArea[i];
+        if (!WithinCoordinate(p.east) || !WithinCoordinate(p.north)) return OutOfBounds(SurveyPart::Extension, i);
+    }
+    if (!WithinLength(image.settings.drainage.radius)) return OutOfBounds(SurveyPart::Extension, 0);
+    return {};
+}
+
 template <class Reader>
 SurveyImage ReadImage(Reader& in) {
     SurveyImage image;
@@ -635,9 +683,10 @@ SurveyImage ReadImage(Reader& in) {
         image.status = ImageStatus::WrongMagic;
         return image;
     }
-    const SurveyDamage damage = have == 0           ? SurveyDamage{SurveyDamage::Found::Empty}
-                                : have < kMagicSize ? EndsEarly(SurveyPart::Header)
-                                                    : ReadSections(in, image);
+    SurveyDamage damage = have == 0           ? SurveyDamage{SurveyDamage::Found::Empty}
+                          : have < kMagicSize ? EndsEarly(SurveyPart::Header)
+                                              : ReadSections(in, image);
+    if (!damage) damage = CheckBounds(image);
     if (damage) {
         image = SurveyImage{};  // all or nothing
         image.status = ImageStatus::Damaged;

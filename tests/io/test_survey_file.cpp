@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <functional>
+#include <limits>
 
 #include "core/trajectory.h"
 #include "io/atomic_file.h"
@@ -296,6 +298,93 @@ TEST(SurveyFile, DamageIsToldWhereItWasFound) {
         SCOPED_TRACE(reason);
         EXPECT_EQ(SurveyDamageText(ParseSurveyImage(file).damage), reason);
     }
+}
+
+// Coordinates and lengths no survey can have (core/survey_bounds.h) refuse the whole
+// file, wherever they stand and whether or not a trailer vouches for the bytes: a
+// file can come from anyone, and 1e38 would reach the trajectory pass and the viewer.
+// Values on the bounds, and the NaN of an undefined station, still open.
+TEST(SurveyFile, HostileCoordinatesAndLengths_AreRefusedNamingTheEntry) {
+    using Found = SurveyDamage::Found;
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::function<void(SurveyStore&)> change;
+        Found found;
+        SurveyPart part;
+        std::uint32_t hole;
+        std::int64_t entry;
+    };
+    const Case cases[] = {
+        {"probe record x near float's end", [](SurveyStore& s) { s.m_probeRecords[2].x = 1e38; }, Found::OutOfBounds,
+         SurveyPart::ProbeRecords, 0, 3},
+        {"probe record depth past 1e5 m", [](SurveyStore& s) { s.m_probeRecords[0].depth = -1.5e5; },
+         Found::OutOfBounds, SurveyPart::ProbeRecords, 0, 1},
+        {"probe record dz infinite", [](SurveyStore& s) { s.m_probeRecords[5].dz = kInf; }, Found::OutOfBounds,
+         SurveyPart::ProbeRecords, 0, 6},
+        {"parameter collar easting past 1e8 m", [](SurveyStore& s) { s.m_holeParams[1].e0 = 2e8; }, Found::OutOfBounds,
+         SurveyPart::HoleParams, 0, 2},
+        {"parameter rod length past 1e5 m", [](SurveyStore& s) { s.m_holeParams[0].pbLen = 3e5f; }, Found::OutOfBounds,
+         SurveyPart::HoleParams, 0, 1},
+        {"parameter design depth infinite", [](SurveyStore& s) { s.m_holeParams[0].designDepth = -kInf; },
+         Found::OutOfBounds, SurveyPart::HoleParams, 0, 1},
+        {"hole's own collar", [](SurveyStore& s) { s.m_holes[1].n0 = -5e9; }, Found::OutOfBounds,
+         SurveyPart::HoleRecords, 2, 0},
+        {"station of a hole", [](SurveyStore& s) { s.m_holes[0].records.back().y = 3e37; }, Found::OutOfBounds,
+         SurveyPart::HoleRecords, 1, -1},
+        {"control area vertex",
+         [](SurveyStore& s) {
+             s.m_settings.drainage.controlArea = {{0, 0}, {1e30, 5}};
+         },
+         Found::OutOfBounds, SurveyPart::Extension, 0, 2},
+        {"values on the bounds open",
+         [](SurveyStore& s) {
+             s.m_probeRecords[0].x = -1e8;
+             s.m_probeRecords[0].depth = 1e5;
+             s.m_holeParams[0].d0 = 1e8;
+         },
+         Found::None, SurveyPart::Header, 0, 0},
+        {"an undefined station opens", [](SurveyStore& s) { s.m_holes[0].records[0].z = kNaN; }, Found::None,
+         SurveyPart::Header, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SurveyStore store = Assembled();
+        ASSERT_EQ(store.m_holes.size(), 2u);
+        c.change(store);
+        const std::int64_t entry =
+            c.entry < 0 ? static_cast<std::int64_t>(store.m_holes[c.hole - 1].records.size()) : c.entry;
+        for (const std::string& bytes : {SurveyFileBytes(store), SavedSurveyFileBytes(store)}) {
+            const SurveyImage image = ParseSurveyImage(bytes);
+            EXPECT_EQ(image.damage.found, c.found);
+            if (c.found == Found::None) {
+                EXPECT_EQ(image.status, ImageStatus::Ok);
+                continue;
+            }
+            EXPECT_EQ(image.status, ImageStatus::Damaged);
+            EXPECT_EQ(image.damage.part, c.part);
+            EXPECT_EQ(image.damage.hole, c.hole);
+            EXPECT_EQ(image.damage.count, entry);
+            EXPECT_TRUE(image.probeRecords.empty() && image.holes.empty() && image.holeParams.empty());
+        }
+    }
+}
+
+TEST(SurveyFile, HostileFile_LoadsNothingAndSaysWhichEntry) {
+    SurveyStore hostile = Assembled();
+    hostile.m_holes[1].records[1].x = 1e38;
+    TempDir dir;
+    test::WriteBytes(dir / "hostile.bhx", SavedSurveyFileBytes(hostile));
+    SurveyStore s;
+    const FileResult r = LoadSurveyFile(s, dir / "hostile.bhx", 1);
+    ASSERT_FALSE(r.ok());
+    ASSERT_EQ(r.problems.size(), 1u);
+    EXPECT_EQ(r.problems[0].kind, FileProblemKind::Damaged);
+    EXPECT_EQ(SurveyDamageText(r.problems[0].damage),
+              "第 2 个钻孔的记录第 2 项的坐标或长度超出范围（坐标绝对值不超过 100000 km，孔深、杆长和偏移绝对值不超过 "
+              "100 km）");
+    EXPECT_TRUE(s.m_probeRecords.empty() && s.m_holes.empty() && s.m_holeParams.empty());
 }
 
 // A saved file carries its checksum: no single changed byte, wherever it sits and

@@ -61,7 +61,10 @@ SimSurvey GenerateSurvey(int probeCount, int syncCount, int holes) {
     auto rodTime = [&](int i, int count) {
         const int perHole = std::max(1, (count + holes - 1) / holes);
         const int hole = i / perHole;
-        return std::pair{hole, base + hole * 7200 + (i % perHole) * 40};
+        // Holes two hours apart, or ten minutes after the last rod of a hole that took
+        // longer: an instrument's clock never runs back.
+        const std::int64_t holeSpacing = perHole * 40 < 7200 ? 7200 : std::int64_t{perHole} * 40 + 600;
+        return std::pair{hole, base + hole * holeSpacing + (i % perHole) * 40};
     };
     for (int i = 0; i < syncCount; ++i) {
         const auto [hole, t] = rodTime(i, syncCount);

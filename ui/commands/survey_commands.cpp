@@ -203,14 +203,14 @@ float* RecordField(ProbeRecord& r, int column) {
 
 QUndoCommand* CheckStation(SurveyDocument& document, int hole, int record, bool checked) {
     return RecordEdit(
-        document, hole, record, SurveyTableModel::kCheckColumn, checked ? "勾选测点" : "取消测点", {},
+        document, hole, record, SurveyTableModel::kCheckColumn, checked ? Tr(QT_TRANSLATE_NOOP("SurveyCommands", "勾选测点")) : Tr(QT_TRANSLATE_NOOP("SurveyCommands", "取消测点")), {},
         [checked](ProbeRecord& r) { r.flag = checked ? (r.flag | sondara::kStation) : (r.flag & ~sondara::kStation); });
 }
 
 QUndoCommand* CorrectValue(SurveyDocument& document, int hole, int record, int column, float value,
                            const QString& typed) {
     return RecordEdit(
-        document, hole, record, column, "修改数据", SurveyChange::StationCorrected,
+        document, hole, record, column, Tr(QT_TRANSLATE_NOOP("SurveyCommands", "修改数据")), SurveyChange::StationCorrected,
         [column, value](ProbeRecord& r) {
             if (float* field = RecordField(r, column)) *field = value;
             if (column == SurveyTableModel::kDepthColumn) r.flag |= sondara::kHandDepth;
@@ -219,19 +219,19 @@ QUndoCommand* CorrectValue(SurveyDocument& document, int hole, int record, int c
 }
 
 QUndoCommand* SetMark(SurveyDocument& document, int hole, int record, std::int32_t mark) {
-    return RecordEdit(document, hole, record, SurveyTableModel::kMarkColumn, "修改标记", {},
+    return RecordEdit(document, hole, record, SurveyTableModel::kMarkColumn, Tr(QT_TRANSLATE_NOOP("SurveyCommands", "修改标记")), {},
                       [mark](ProbeRecord& r) { r.mark = mark; });
 }
 
 QUndoCommand* ClearHandDepth(SurveyDocument& document, int hole, int record) {
-    return RecordEdit(document, hole, record, SurveyTableModel::kDepthColumn, "恢复计算孔深",
+    return RecordEdit(document, hole, record, SurveyTableModel::kDepthColumn, Tr(QT_TRANSLATE_NOOP("SurveyCommands", "恢复计算孔深")),
                       SurveyChange::HandDepthCleared, [](ProbeRecord& r) { r.flag &= ~sondara::kHandDepth; });
 }
 
 QUndoCommand* SaveHoleParams(SurveyDocument& document, std::vector<sondara::HoleParams> params,
                              sondara::CoordinateSystem system, sondara::TrajectoryMethod method) {
     SurveyEditCommand::Spec spec;
-    spec.text = Tr("修改钻孔参数");
+    spec.text = Tr(QT_TRANSLATE_NOOP("SurveyCommands", "修改钻孔参数"));
     spec.parts = SurveyEditCommand::kHoleParams | SurveyEditCommand::kSettings;
     spec.kinds = SurveyChangeNotice::kParameters | SurveyChangeNotice::kSettings;
     // The save computes again even when nothing was edited, as it always has: holes
@@ -248,7 +248,7 @@ QUndoCommand* SaveHoleParams(SurveyDocument& document, std::vector<sondara::Hole
 
 QUndoCommand* SetAcceptance(SurveyDocument& document, sondara::AcceptanceRules rules, sondara::DrainageSetup drainage) {
     SurveyEditCommand::Spec spec;
-    spec.text = Tr("修改验收与抽采设置");
+    spec.text = Tr(QT_TRANSLATE_NOOP("SurveyCommands", "修改验收与抽采设置"));
     spec.parts = SurveyEditCommand::kSettings;
     spec.kinds = SurveyChangeNotice::kRules;
     return new SurveyEditCommand(document, std::move(spec), [rules, drainage](SurveyStore& store) {
@@ -260,7 +260,7 @@ QUndoCommand* SetAcceptance(SurveyDocument& document, sondara::AcceptanceRules r
 
 QUndoCommand* SetLabels(SurveyDocument& document, sondara::SurveyLabels labels) {
     SurveyEditCommand::Spec spec;
-    spec.text = Tr("修改测量信息");
+    spec.text = Tr(QT_TRANSLATE_NOOP("SurveyCommands", "修改测量信息"));
     spec.parts = SurveyEditCommand::kSettings;
     spec.kinds = SurveyChangeNotice::kSettings;
     return new SurveyEditCommand(document, std::move(spec), [labels](SurveyStore& store) {
@@ -291,15 +291,15 @@ QUndoCommand* Pass(SurveyDocument& document, const QString& text, SurveyChange c
 }  // namespace
 
 QUndoCommand* ComputeTrajectories(SurveyDocument& document) {
-    return Pass(document, Tr("轨迹计算"), SurveyChange::TrajectoryCommand);
+    return Pass(document, Tr(QT_TRANSLATE_NOOP("SurveyCommands", "轨迹计算")), SurveyChange::TrajectoryCommand);
 }
 
 QUndoCommand* ComputeSampledDepths(SurveyDocument& document) {
-    return Pass(document, Tr("显示采样数据"), SurveyChange::SampledDisplay);
+    return Pass(document, Tr(QT_TRANSLATE_NOOP("SurveyCommands", "显示采样数据")), SurveyChange::SampledDisplay);
 }
 
 QUndoCommand* Download(SurveyDocument& document, sondara::SurveyStore before) {
-    return new SurveyReplaceCommand(document, Tr("读取仪器数据"), std::move(before));
+    return new SurveyReplaceCommand(document, Tr(QT_TRANSLATE_NOOP("SurveyCommands", "读取仪器数据")), std::move(before));
 }
 
 }  // namespace survey_commands

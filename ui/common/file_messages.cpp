@@ -94,6 +94,8 @@ const char* PartName(SurveyPart part) {
             return QT_TRANSLATE_NOOP("FileMessages", "钻孔");
         case SurveyPart::HoleRecords:
             return QT_TRANSLATE_NOOP("FileMessages", "钻孔的记录");
+        case SurveyPart::Extension:
+            return QT_TRANSLATE_NOOP("FileMessages", "钻场设置（控制区与半径）");
     }
     return "";
 }
@@ -130,6 +132,17 @@ std::string SurveyDamageText(const SurveyDamage& d) {
         case Found::ExtensionDamaged:
             return Tr(QT_TRANSLATE_NOOP("FileMessages",
                                         "最后一个钻孔之后的扩展数据（坐标系与精确孔口坐标）不完整或格式错误"));
+        case Found::OutOfBounds:
+            // Entry 0 of a hole's records is the hole's own parameters.
+            return d.part == SurveyPart::HoleRecords && d.count == 0
+                       ? Fill(QT_TRANSLATE_NOOP("FileMessages",
+                                                "第 %1 个钻孔的参数的坐标或长度超出范围（坐标绝对值不超过 100000 "
+                                                "km，孔深、杆长和偏移绝对值不超过 100 km）"),
+                              std::to_string(d.hole))
+                       : Fill(QT_TRANSLATE_NOOP("FileMessages",
+                                                "%1第 %2 项的坐标或长度超出范围（坐标绝对值不超过 100000 "
+                                                "km，孔深、杆长和偏移绝对值不超过 100 km）"),
+                              PartText(d), std::to_string(d.count));
     }
     return {};
 }

@@ -101,7 +101,7 @@ TEST(SiteLoading, HostileFiles_AreRefusedWithTheBounds) {
         const QString problem = LoadDrillSite(path, site);
         EXPECT_TRUE(problem.contains(QString::fromUtf8(c.inProblem))) << problem.toStdString();
     }
-    // A survey file whose start coordinates lie 1e38 m away.
+    // A survey file whose start coordinates lie 1e38 m away: its reader refuses it.
     sondara::SurveyStore store = sondara::test::RawTwoHoleSurvey();
     store.m_holeParams[0].x0 = 1e38f;
     const QString bhx = dir.filePath("far.bhx");
