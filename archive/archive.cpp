@@ -1,6 +1,5 @@
 #include "archive.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QSqlQuery>
 #include <QStringList>
@@ -59,7 +58,7 @@ SourceContent SourceOf(const SurveyStore& store) {
     raw.m_syncRecords = store.m_syncRecords;
     SourceContent source;
     source.image = SavedSurveyFileBytes(raw);
-    source.digest = QCryptographicHash::hash(Bytes(source.image), QCryptographicHash::Sha256).toHex().toStdString();
+    source.digest = SourceDigest(Bytes(source.image)).toStdString();
     source.probeRecords = static_cast<int>(raw.m_probeRecords.size());
     source.syncRecords = static_cast<int>(raw.m_syncRecords.size());
     return source;

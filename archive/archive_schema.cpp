@@ -14,7 +14,8 @@ namespace {
 
 // 2 -> 3, the rows: every revision stored before gets its verdict, reasons and
 // findings judged from its own image now, as a save of it would have (so a search by
-// verdict finds old holes too); revisions of the first schema get their flagged count.
+// verdict finds old holes too); revisions of the first schema get their flagged count;
+// raw records get the digest this version finds them by.
 bool AssessStoredRevisions(ArchiveBackend& backend, QSqlError& error) {
     QSqlQuery read(backend.db());
     read.setForwardOnly(true);
@@ -25,13 +26,14 @@ bool AssessStoredRevisions(ArchiveBackend& backend, QSqlError& error) {
     struct Row {
         qlonglong id;
         RevisionQuality quality;
+        bool judged;
     };
     std::vector<Row> rows;
     while (read.next()) {
         const QByteArray image = read.value(1).toByteArray();
         SurveyImage parsed =
             ParseSurveyImage(std::string_view(image.constData(), static_cast<std::size_t>(image.size())));
-        Row row{read.value(0).toLongLong(), {}};
+        Row row{read.value(0).toLongLong(), {}, false};
         if (parsed.status == ImageStatus::Ok && parsed.holes.size() == 1) {
             SurveyStore one;
             one.m_settings = parsed.settings;
@@ -40,12 +42,33 @@ bool AssessStoredRevisions(ArchiveBackend& backend, QSqlError& error) {
             // Positions come again from the exact collars, as an open of the revision has them.
             if (!Recompute(one, SurveyChange::Loaded)) Recompute(one, SurveyChange::PositionsNarrowed);
             row.quality = AssessHole(one);
+            row.judged = true;
         }
-        // A damaged image stays damaged (an open refuses it); it is counted not judged.
+        // A damaged image stays damaged (an open refuses it): not judged, nothing counted.
         rows.push_back(std::move(row));
     }
     read.finish();
+    // The raw records' digests as this version makes them, so a survey saved again is
+    // found stored already.
+    std::vector<std::pair<qlonglong, QString>> digests;
+    if (!read.exec(QStringLiteral("SELECT id, image FROM sources"))) {
+        error = read.lastError();
+        return false;
+    }
+    while (read.next())
+        digests.emplace_back(read.value(0).toLongLong(),
+                             QString::fromLatin1(SourceDigest(read.value(1).toByteArray())));
+    read.finish();
     QSqlQuery write(backend.db());
+    write.prepare(QStringLiteral("UPDATE sources SET digest = ? WHERE id = ?"));
+    for (const auto& [id, digest] : digests) {
+        write.bindValue(0, digest);
+        write.bindValue(1, id);
+        if (!write.exec()) {
+            error = write.lastError();
+            return false;
+        }
+    }
     write.prepare(
         QStringLiteral("UPDATE revisions SET verdict = ?, verdict_reasons = ?, findings = ?, "
                        "flagged_stations = COALESCE(flagged_stations, ?) WHERE id = ?"));
@@ -53,7 +76,7 @@ bool AssessStoredRevisions(ArchiveBackend& backend, QSqlError& error) {
         write.bindValue(0, static_cast<int>(row.quality.verdict));
         write.bindValue(1, QString::fromUtf8(row.quality.reasons));
         write.bindValue(2, QString::fromUtf8(row.quality.findings));
-        write.bindValue(3, row.quality.flagged);
+        write.bindValue(3, row.judged ? QVariant(row.quality.flagged) : QVariant());
         write.bindValue(4, row.id);
         if (!write.exec()) {
             error = write.lastError();

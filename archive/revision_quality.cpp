@@ -1,5 +1,6 @@
 #include "revision_quality.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -29,6 +30,10 @@ RevisionQuality AssessHole(const SurveyStore& one) {
         if (!reasons.isEmpty()) q.reasons = QJsonDocument(reasons).toJson(QJsonDocument::Compact);
     }
     return q;
+}
+
+QByteArray SourceDigest(const QByteArray& image) {
+    return QCryptographicHash::hash(image, QCryptographicHash::Blake2b_256).toHex();
 }
 
 std::vector<AcceptanceReason> ParseReasons(const QByteArray& json) {

@@ -23,6 +23,10 @@ struct RevisionQuality {
 // station checks look at the hole only, so raw records are not needed.
 RevisionQuality AssessHole(const SurveyStore& one);
 
+// The digest a raw-record image is found again by: BLAKE2b-256 in hex (schema 3; SHA-256
+// before, four times slower here and the larger part of an import's own work).
+QByteArray SourceDigest(const QByteArray& image);
+
 std::vector<AcceptanceReason> ParseReasons(const QByteArray& json);
 std::vector<StationQuality> ParseFindings(const QByteArray& json);
 
