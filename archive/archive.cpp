@@ -1,11 +1,15 @@
 #include "archive.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 #include <algorithm>
+#include <cstring>
+#include <deque>
+#include <future>
 #include <set>
+#include <tuple>
 
 #include "archive_backend.h"
 #include "archive_schema.h"
@@ -15,6 +19,7 @@
 #include "io/open_any.h"
 #include "io/post_load.h"
 #include "io/survey_file.h"
+#include "revision_quality.h"
 
 namespace sondara {
 namespace {
@@ -29,8 +34,13 @@ struct HoleContent {
     std::string name;
     const HoleSurvey* hole = nullptr;
     const HoleParams* params = nullptr;  // the parameter entry of the same name, if any
+    ArchivePlace place;
     std::string image;
-    int flagged = 0;  // stations the quality checks flag
+    int epsg = 0;
+    int method = 0;
+    int stations = 0;
+    double endDepth = 0;
+    RevisionQuality quality;  // the quality checks' findings and the acceptance verdict
 };
 
 // The raw records a survey came from, shared by all revisions made from them.
@@ -48,26 +58,32 @@ SourceContent SourceOf(const SurveyStore& store) {
     raw.m_syncRecords = store.m_syncRecords;
     SourceContent source;
     source.image = SavedSurveyFileBytes(raw);
-    source.digest = QCryptographicHash::hash(Bytes(source.image), QCryptographicHash::Sha256).toHex().toStdString();
+    source.digest = SourceDigest(Bytes(source.image)).toStdString();
     source.probeRecords = static_cast<int>(raw.m_probeRecords.size());
     source.syncRecords = static_cast<int>(raw.m_syncRecords.size());
     return source;
 }
 
-// The hole alone with its parameters and the survey's settings: its image, and how many
-// of its stations the quality checks flag (the per-station checks look at the hole
-// only, so the survey's raw records are left out of them).
+bool IsStation(const ProbeRecord& r) { return (r.flag & kStation) != 0; }
+
+// The hole alone with its parameters and the survey's settings: its image, its checks
+// (the per-station checks and the verdict look at the hole only, so the survey's raw
+// records are left out of them) and its searchable columns.
 void DescribeHole(const SurveyStore& store, HoleContent& c) {
     SurveyStore one;
     one.m_settings = store.m_settings;
     if (c.params != nullptr) one.m_holeParams.push_back(*c.params);
     one.m_holes.push_back(*c.hole);
     c.image = SavedSurveyFileBytes(one);
-    const QualityReport report = CheckSurveyQuality(one);
-    c.flagged = report.holes.empty() ? 0 : report.holes[0].flagged;
+    c.quality = AssessHole(one);
+    c.epsg = store.m_settings.coordinateSystem.epsg;
+    c.method = static_cast<int>(store.m_settings.method);
+    for (const ProbeRecord& r : c.hole->records) {
+        if (!IsStation(r)) continue;
+        ++c.stations;
+        c.endDepth = r.depth;
+    }
 }
-
-bool IsStation(const ProbeRecord& r) { return (r.flag & kStation) != 0; }
 
 // A write in progress: rolls back unless committed.
 class WriteTransaction {
@@ -133,52 +149,92 @@ bool SchemaReady(ArchiveBackend& backend, ArchiveResult& result) {
 
 QVariant Long(std::int64_t v) { return QVariant::fromValue<qlonglong>(v); }
 
-// The id of the row named `name` under `parentId`, made when missing.
+// The id of the row named `name` under `parentId`, made when missing. Looked up first:
+// a face or site is made once and found by every later save in one round trip.
 bool FindOrMake(ArchiveBackend& backend, const QString& table, const QString& parentColumn, std::int64_t parentId,
                 const std::string& name, std::int64_t& id, QSqlError& error) {
     bool ok = false;
-    QSqlQuery& made =
-        backend.Run(QStringLiteral("INSERT INTO %1 (%2, name) VALUES (?, ?) ON CONFLICT (%2, name) DO NOTHING")
-                        .arg(table, parentColumn),
-                    {Long(parentId), Q(name)}, ok);
-    if (!ok) {
-        error = made.lastError();
-        return false;
+    const QString select = QStringLiteral("SELECT id FROM %1 WHERE %2 = ? AND name = ?").arg(table, parentColumn);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QSqlQuery& found = backend.Run(select, {Long(parentId), Q(name)}, ok);
+        if (!ok) {
+            error = found.lastError();
+            return false;
+        }
+        if (found.next()) {
+            id = found.value(0).toLongLong();
+            found.finish();
+            return true;
+        }
+        found.finish();
+        QSqlQuery& made =
+            backend.Run(QStringLiteral("INSERT INTO %1 (%2, name) VALUES (?, ?) ON CONFLICT (%2, name) DO NOTHING")
+                            .arg(table, parentColumn),
+                        {Long(parentId), Q(name)}, ok);
+        if (!ok) {
+            error = made.lastError();
+            return false;
+        }
     }
-    QSqlQuery& found =
-        backend.Run(QStringLiteral("SELECT id FROM %1 WHERE %2 = ? AND name = ?").arg(table, parentColumn),
-                    {Long(parentId), Q(name)}, ok);
-    if (!ok || !found.next()) {
-        error = found.lastError();
-        return false;
-    }
-    id = found.value(0).toLongLong();
-    found.finish();
-    return true;
+    error = QSqlError(QStringLiteral("row missing after insert"), {}, QSqlError::UnknownError);
+    return false;
+}
+
+// The columns of a revision row, in the order Store binds them.
+const char kRevisionColumns[] =
+    "hole_id, revision, saved_by, saved_at, comment, source_id, epsg, method, has_params, pb_len, e0, n0, d0, x0, y0, "
+    "z0, gi, d_pos, d_dip, stations, end_depth, image, flagged_stations, verdict, verdict_reasons, findings";
+constexpr int kRevisionColumnCount = 26;
+// Rows per statement: one round trip for many rows, well inside both databases'
+// limits on bound values.
+constexpr int kRowsPerStatement = 32;
+// An import stores this many files (or this many bytes of images) per transaction.
+constexpr std::size_t kFilesPerChunk = 25;
+constexpr std::size_t kBytesPerChunk = 32u << 20;
+// Files read ahead of the database work, each on a thread of its own.
+constexpr std::size_t kReadAhead = 2;
+
+QString PlaceholderRows(int rows, const QStringList& cells) {
+    const QString one = QLatin1Char('(') + cells.join(QLatin1String(", ")) + QLatin1Char(')');
+    QStringList all;
+    for (int i = 0; i < rows; ++i) all << one;
+    return all.join(QLatin1String(", "));
 }
 
 }  // namespace
 
-SaveOutcome Archive::Save(const SurveyStore& store, const ArchivePlace& place, const std::string& savedBy,
-                          const std::string& comment, const SaveBasis& basis, const std::string& file) {
-    SaveOutcome outcome;
-    if (store.m_holes.empty()) {
-        outcome.Fail({ArchiveProblemKind::NoHoles, {}, file});
-        return outcome;
-    }
-    // Every hole is found again by its name within the site: it needs one, and one of its own.
+// A survey made ready to store before any database work: each hole's image, checks and
+// searchable columns, and the raw records' image and digest.
+struct PreparedSurvey {
+    std::string file;
+    SurveyStore read;  // the survey an import read from `file` (the holes point into it)
+    SourceContent source;
     std::vector<HoleContent> holes;
-    std::set<std::string> names;
+    SaveOutcome outcome;  // the problems found making it ready; the revisions once stored
+    std::size_t bytes = 0;
+};
+
+namespace {
+
+// Checks the holes' names (one of its own within each place) and describes each hole.
+void Prepare(const SurveyStore& store, const std::vector<ArchivePlace>& places, PreparedSurvey& out) {
+    SaveOutcome& outcome = out.outcome;
+    if (store.m_holes.empty()) {
+        outcome.Fail({ArchiveProblemKind::NoHoles, {}, out.file});
+        return;
+    }
+    std::set<std::tuple<std::string, std::string, std::string>> names;
     for (std::size_t i = 0; i < store.m_holes.size(); ++i) {
         HoleContent c;
         c.hole = &store.m_holes[i];
+        c.place = places[i];
         c.name = Utf16ToUtf8(c.hole->name);
         if (c.name.empty()) {
-            outcome.Fail({ArchiveProblemKind::UnnamedHole, {}, file, static_cast<std::int64_t>(i + 1)});
+            outcome.Fail({ArchiveProblemKind::UnnamedHole, {}, out.file, static_cast<std::int64_t>(i + 1)});
             continue;
         }
-        if (!names.insert(c.name).second) {
-            outcome.Fail({ArchiveProblemKind::DuplicateHoleName, c.name, file});
+        if (!names.insert({c.place.face, c.place.site, c.name}).second) {
+            outcome.Fail({ArchiveProblemKind::DuplicateHoleName, c.name, out.file});
             continue;
         }
         for (const HoleParams& p : store.m_holeParams) {
@@ -188,150 +244,290 @@ SaveOutcome Archive::Save(const SurveyStore& store, const ArchivePlace& place, c
             }
         }
         DescribeHole(store, c);
-        holes.push_back(std::move(c));
+        out.bytes += c.image.size();
+        out.holes.push_back(std::move(c));
     }
-    if (!outcome) return outcome;
-    if (!SchemaReady(*backend_, outcome)) return outcome;
-    const SourceContent source = SourceOf(store);
-    const std::int64_t savedAt = QDateTime::currentMSecsSinceEpoch();
+    if (!outcome) return;
+    out.source = SourceOf(store);
+    out.bytes += out.source.image.size();
+}
 
+std::unique_ptr<PreparedSurvey> PrepareFile(const ImportItem& item) {
+    auto out = std::make_unique<PreparedSurvey>();
+    out->file = item.path;
+    FileResult read = OpenAnySurvey(out->read, {item.path});
+    if (!read) {
+        ArchiveProblem refused{ArchiveProblemKind::SurveyRefused, {}, item.path};
+        refused.fileResult = std::move(read);
+        out->outcome.Fail(std::move(refused));
+        return out;
+    }
+    Prepare(out->read, std::vector<ArchivePlace>(out->read.m_holes.size(), item.place), *out);
+    return out;
+}
+
+}  // namespace
+
+void Archive::Store(const std::vector<PreparedSurvey*>& surveys, const std::string& savedBy, const std::string& comment,
+                    const SaveBasis& basis, ArchiveResult& result) {
+    if (!SchemaReady(*backend_, result)) return;
+    const std::int64_t savedAt = QDateTime::currentMSecsSinceEpoch();
     QSqlDatabase& db = backend_->db();
     WriteTransaction transaction(*backend_);
     if (!transaction.begun()) {
-        outcome.Fail(backend_->Classify(db.lastError()));
-        return outcome;
+        result.Fail(backend_->Classify(db.lastError()));
+        return;
     }
-    QSqlError error;
-    auto failed = [&](const QSqlError& e) {
-        outcome.Fail(backend_->Classify(e));
-        outcome.saved.clear();
-        return outcome;
-    };
-    std::int64_t faceId = 0, siteId = 0, sourceId = 0;
-    if (!FindOrMake(*backend_, QStringLiteral("faces"), QStringLiteral("mine_id"), 1, place.face, faceId, error) ||
-        !FindOrMake(*backend_, QStringLiteral("sites"), QStringLiteral("face_id"), faceId, place.site, siteId, error))
-        return failed(error);
     bool ok = false;
-    QSqlQuery* q = &backend_->Run(
-        QStringLiteral("INSERT INTO sources (digest, probe_records, sync_records, image) VALUES (?, ?, ?, ?) "
-                       "ON CONFLICT (digest) DO NOTHING"),
-        {Q(source.digest), source.probeRecords, source.syncRecords, Bytes(source.image)}, ok);
-    if (!ok) return failed(q->lastError());
-    q = &backend_->Run(QStringLiteral("SELECT id FROM sources WHERE digest = ?"), {Q(source.digest)}, ok);
-    if (!ok || !q->next()) return failed(q->lastError());
-    sourceId = q->value(0).toLongLong();
-    q->finish();
-
-    for (const HoleContent& c : holes) {
-        std::int64_t holeId = 0;
-        if (!FindOrMake(*backend_, QStringLiteral("holes"), QStringLiteral("site_id"), siteId, c.name, holeId, error))
-            return failed(error);
-        // The revision check: the hole's row, locked until the commit on PostgreSQL
-        // (SQLite's writer already holds the database).
-        q = &backend_->Run(QStringLiteral("SELECT latest_revision FROM holes WHERE id = ?") + backend_->LockRows(),
-                           {Long(holeId)}, ok);
-        if (!ok || !q->next()) return failed(q->lastError());
-        const int latest = q->value(0).toInt();
-        q->finish();
-        const auto opened = basis.openedRevisions.find(c.name);
-        if (opened != basis.openedRevisions.end() && latest == 0 && opened->second != 0) {
-            // Opened from a revision this hole never had: not the hole that was opened.
-            outcome.Fail({ArchiveProblemKind::NoSuchRevision, c.name, file, opened->second});
-            continue;
-        }
-        if (opened != basis.openedRevisions.end() && opened->second != latest) {
-            ArchiveProblem conflict{ArchiveProblemKind::Conflict, c.name, file};
-            conflict.conflict = {c.name, holeId, opened->second, latest, {}, 0};
-            q = &backend_->Run(
-                QStringLiteral("SELECT saved_by, saved_at FROM revisions WHERE hole_id = ? AND revision = ?"),
-                {Long(holeId), latest}, ok);
-            if (ok && q->next()) {
-                conflict.conflict.savedBy = S(q->value(0));
-                conflict.conflict.savedAtMs = q->value(1).toLongLong();
+    QSqlError error;
+    std::map<std::string, std::int64_t> faces, sources;
+    std::map<std::pair<std::int64_t, std::string>, std::int64_t> sites;
+    // Each hole this transaction writes: its revision when read (locked on PostgreSQL)
+    // and the latest it gets here (a chunk of an import may hold two files for one hole).
+    struct HoleState {
+        std::int64_t id = 0;
+        int read = 0;
+        int latest = 0;
+    };
+    std::map<std::pair<std::int64_t, std::string>, HoleState> holes;
+    QVariantList rows;
+    int rowCount = 0;
+    auto flush = [&] {
+        if (rowCount == 0) return true;
+        QStringList cells;
+        for (int i = 0; i < kRevisionColumnCount; ++i) cells << QStringLiteral("?");
+        QSqlQuery& q = backend_->Run(QStringLiteral("INSERT INTO revisions (%1) VALUES %2")
+                                         .arg(QLatin1String(kRevisionColumns), PlaceholderRows(rowCount, cells)),
+                                     rows, ok);
+        rows.clear();
+        rowCount = 0;
+        if (!ok) result.Fail(backend_->Classify(q.lastError()));
+        return ok;
+    };
+    for (PreparedSurvey* survey : surveys) {
+        std::int64_t& sourceId = sources[survey->source.digest];
+        if (sourceId == 0) {
+            QSqlQuery* q = &backend_->Run(
+                QStringLiteral("INSERT INTO sources (digest, probe_records, sync_records, image) VALUES (?, ?, ?, ?) "
+                               "ON CONFLICT (digest) DO NOTHING RETURNING id"),
+                {Q(survey->source.digest), survey->source.probeRecords, survey->source.syncRecords,
+                 Bytes(survey->source.image)},
+                ok);
+            if (ok && !q->next()) {
+                q->finish();
+                q = &backend_->Run(QStringLiteral("SELECT id FROM sources WHERE digest = ?"),
+                                   {Q(survey->source.digest)}, ok);
+                ok = ok && q->next();
             }
+            if (!ok) {
+                result.Fail(backend_->Classify(q->lastError()));
+                return;
+            }
+            sourceId = q->value(0).toLongLong();
             q->finish();
-            outcome.Fail(std::move(conflict));
-            continue;  // every conflicting hole is named; nothing is stored
         }
-        const int revision = latest + 1;
-        const HoleParams& p = c.params != nullptr ? *c.params : c.hole->params();
-        int stations = 0;
-        double endDepth = 0;
-        for (const ProbeRecord& r : c.hole->records) {
-            if (!IsStation(r)) continue;
-            ++stations;
-            endDepth = r.depth;
+        for (const HoleContent& c : survey->holes) {
+            std::int64_t& faceId = faces[c.place.face];
+            if (faceId == 0 && !FindOrMake(*backend_, QStringLiteral("faces"), QStringLiteral("mine_id"), 1,
+                                           c.place.face, faceId, error)) {
+                result.Fail(backend_->Classify(error));
+                return;
+            }
+            std::int64_t& siteId = sites[{faceId, c.place.site}];
+            if (siteId == 0 && !FindOrMake(*backend_, QStringLiteral("sites"), QStringLiteral("face_id"), faceId,
+                                           c.place.site, siteId, error)) {
+                result.Fail(backend_->Classify(error));
+                return;
+            }
+            HoleState& hole = holes[{siteId, c.name}];
+            if (hole.id == 0) {
+                // A new hole is made and returned in one round trip; a known one is read
+                // with its row locked until the commit on PostgreSQL (SQLite's writer
+                // already holds the database): the revision check below stands.
+                QSqlQuery* q = &backend_->Run(
+                    QStringLiteral("INSERT INTO holes (site_id, name) VALUES (?, ?) ON CONFLICT (site_id, name) DO "
+                                   "NOTHING RETURNING id, latest_revision"),
+                    {Long(siteId), Q(c.name)}, ok);
+                if (ok && !q->next()) {
+                    q->finish();
+                    q = &backend_->Run(
+                        QStringLiteral("SELECT id, latest_revision FROM holes WHERE site_id = ? AND name = ?") +
+                            backend_->LockRows(),
+                        {Long(siteId), Q(c.name)}, ok);
+                    ok = ok && q->next();
+                }
+                if (!ok) {
+                    result.Fail(backend_->Classify(q->lastError()));
+                    return;
+                }
+                hole.id = q->value(0).toLongLong();
+                hole.read = hole.latest = q->value(1).toInt();
+                q->finish();
+            }
+            const auto opened = basis.openedRevisions.find(c.name);
+            if (opened != basis.openedRevisions.end() && hole.latest == 0 && opened->second != 0) {
+                // Opened from a revision this hole never had: not the hole that was opened.
+                result.Fail({ArchiveProblemKind::NoSuchRevision, c.name, survey->file, opened->second});
+                continue;
+            }
+            if (opened != basis.openedRevisions.end() && opened->second != hole.latest) {
+                ArchiveProblem conflict{ArchiveProblemKind::Conflict, c.name, survey->file};
+                conflict.conflict = {c.name, hole.id, opened->second, hole.latest, {}, 0};
+                QSqlQuery& q = backend_->Run(
+                    QStringLiteral("SELECT saved_by, saved_at FROM revisions WHERE hole_id = ? AND revision = ?"),
+                    {Long(hole.id), hole.latest}, ok);
+                if (ok && q.next()) {
+                    conflict.conflict.savedBy = S(q.value(0));
+                    conflict.conflict.savedAtMs = q.value(1).toLongLong();
+                }
+                q.finish();
+                result.Fail(std::move(conflict));
+                continue;  // every conflicting hole is named; nothing is stored
+            }
+            const int revision = ++hole.latest;
+            const HoleParams& p = c.params != nullptr ? *c.params : c.hole->params();
+            rows << Long(hole.id) << revision << Q(savedBy) << Long(savedAt) << Q(comment) << Long(sourceId) << c.epsg
+                 << c.method << (c.params != nullptr ? 1 : 0) << static_cast<double>(p.pbLen) << p.e0 << p.n0 << p.d0
+                 << static_cast<double>(p.x0) << static_cast<double>(p.y0) << static_cast<double>(p.z0)
+                 << static_cast<double>(p.gi) << static_cast<double>(p.dPos) << static_cast<double>(p.dDip)
+                 << c.stations << c.endDepth << Bytes(c.image) << c.quality.flagged
+                 << static_cast<int>(c.quality.verdict) << QString::fromUtf8(c.quality.reasons)
+                 << QString::fromUtf8(c.quality.findings);
+            survey->outcome.saved.push_back({hole.id, c.name, revision});
+            if (++rowCount == kRowsPerStatement && !flush()) return;
         }
-        q = &backend_->Run(
-            QStringLiteral("INSERT INTO revisions (hole_id, revision, saved_by, saved_at, comment, source_id, epsg, "
-                           "method, has_params, pb_len, e0, n0, d0, x0, y0, z0, gi, d_pos, d_dip, stations, end_depth, "
-                           "image, flagged_stations) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                           "?, ?, ?, ?)"),
-            {Long(holeId),
-             revision,
-             Q(savedBy),
-             Long(savedAt),
-             Q(comment),
-             Long(sourceId),
-             store.m_settings.coordinateSystem.epsg,
-             static_cast<int>(store.m_settings.method),
-             c.params != nullptr ? 1 : 0,
-             static_cast<double>(p.pbLen),
-             p.e0,
-             p.n0,
-             p.d0,
-             static_cast<double>(p.x0),
-             static_cast<double>(p.y0),
-             static_cast<double>(p.z0),
-             static_cast<double>(p.gi),
-             static_cast<double>(p.dPos),
-             static_cast<double>(p.dDip),
-             stations,
-             endDepth,
-             Bytes(c.image),
-             c.flagged},
-            ok);
-        if (!ok) return failed(q->lastError());
-        // Moves the hole on only from the revision read above: a writer that got in
-        // between (possible only if the lock above were missing) makes this a conflict.
-        q = &backend_->Run(QStringLiteral("UPDATE holes SET latest_revision = ? WHERE id = ? AND latest_revision = ?"),
-                           {revision, Long(holeId), latest}, ok);
-        if (!ok) return failed(q->lastError());
-        if (q->numRowsAffected() != 1) {
-            ArchiveProblem conflict{ArchiveProblemKind::Conflict, c.name, file};
-            conflict.conflict = {c.name, holeId, latest, latest + 1, {}, 0};
-            outcome.Fail(std::move(conflict));
-            continue;
-        }
-        outcome.saved.push_back({holeId, c.name, revision});
     }
-    if (!outcome) {
-        outcome.saved.clear();
-        return outcome;  // the transaction rolls back
+    if (!result || !flush()) return;  // the transaction rolls back
+    // Moves each hole on only from the revision read above: a writer that got in between
+    // (possible only if the lock above were missing) makes this a conflict.
+    std::vector<const HoleState*> moved;
+    for (const auto& [key, hole] : holes) moved.push_back(&hole);
+    for (std::size_t from = 0; from < moved.size(); from += kRowsPerStatement) {
+        const std::size_t to = std::min(moved.size(), from + kRowsPerStatement);
+        QVariantList values;
+        for (std::size_t i = from; i < to; ++i) values << Long(moved[i]->id) << moved[i]->latest << moved[i]->read;
+        QSqlQuery& q = backend_->Run(
+            QStringLiteral("UPDATE holes SET latest_revision = v.column2 FROM (VALUES %1) AS v "
+                           "WHERE holes.id = v.column1 AND holes.latest_revision = v.column3")
+                .arg(PlaceholderRows(static_cast<int>(to - from),
+                                     {QStringLiteral("CAST(? AS BIGINT)"), QStringLiteral("CAST(? AS INTEGER)"),
+                                      QStringLiteral("CAST(? AS INTEGER)")})),
+            values, ok);
+        if (!ok) {
+            result.Fail(backend_->Classify(q.lastError()));
+            return;
+        }
+        if (q.numRowsAffected() != static_cast<int>(to - from)) {
+            ArchiveProblem conflict{ArchiveProblemKind::Conflict};
+            result.Fail(std::move(conflict));
+            return;
+        }
     }
-    if (!transaction.Commit()) return failed(db.lastError());
-    return outcome;
+    if (!transaction.Commit()) result.Fail(backend_->Classify(db.lastError()));
+}
+
+SaveOutcome Archive::Save(const SurveyStore& store, const ArchivePlace& place, const std::string& savedBy,
+                          const std::string& comment, const SaveBasis& basis, const std::string& file) {
+    return SaveToPlaces(store, std::vector<ArchivePlace>(store.m_holes.size(), place), savedBy, comment, basis, file);
+}
+
+SaveOutcome Archive::SaveToPlaces(const SurveyStore& store, const std::vector<ArchivePlace>& holePlaces,
+                                  const std::string& savedBy, const std::string& comment, const SaveBasis& basis,
+                                  const std::string& file) {
+    PreparedSurvey survey;
+    survey.file = file;
+    if (holePlaces.size() != store.m_holes.size()) {
+        survey.outcome.Fail({ArchiveProblemKind::NoHoles, {}, file});
+        return survey.outcome;
+    }
+    Prepare(store, holePlaces, survey);
+    if (!survey.outcome) return survey.outcome;
+    Store({&survey}, savedBy, comment, basis, survey.outcome);
+    if (!survey.outcome) survey.outcome.saved.clear();
+    return survey.outcome;
 }
 
 SaveOutcome Archive::ImportFile(const std::string& path, const ArchivePlace& place, const std::string& savedBy,
                                 const std::string& comment) {
-    SurveyStore store;
-    FileResult read = OpenAnySurvey(store, {path});
-    if (!read) {
-        SaveOutcome outcome;
-        ArchiveProblem refused{ArchiveProblemKind::SurveyRefused, {}, path};
-        refused.fileResult = std::move(read);
-        outcome.Fail(std::move(refused));
-        return outcome;
+    std::unique_ptr<PreparedSurvey> survey = PrepareFile({path, place});
+    if (!survey->outcome) return survey->outcome;
+    Store({survey.get()}, savedBy, comment, {}, survey->outcome);
+    if (!survey->outcome) survey->outcome.saved.clear();
+    return survey->outcome;
+}
+
+ImportOutcome Archive::ImportFiles(const std::vector<ImportItem>& files, const std::string& savedBy,
+                                   const std::string& comment, const ImportProgress& progress) {
+    ImportOutcome out;
+    out.files.resize(files.size());
+    // Reading, checking and imaging a file takes about as long as storing it: the next
+    // files are read on other threads while this one writes.
+    std::deque<std::future<std::unique_ptr<PreparedSurvey>>> ahead;
+    std::size_t next = 0;
+    auto readAhead = [&] {
+        while (ahead.size() < kReadAhead && next < files.size())
+            ahead.push_back(std::async(std::launch::async, PrepareFile, files[next++]));
+    };
+    std::vector<std::unique_ptr<PreparedSurvey>> chunk;
+    std::vector<std::size_t> chunkFiles;
+    std::size_t chunkBytes = 0;
+    auto store = [&] {
+        if (chunk.empty()) return true;
+        std::vector<PreparedSurvey*> surveys;
+        for (auto& s : chunk) surveys.push_back(s.get());
+        ArchiveResult stored;
+        Store(surveys, savedBy, comment, {}, stored);
+        for (std::size_t i = 0; i < chunk.size(); ++i) {
+            SaveOutcome& file = out.files[chunkFiles[i]];
+            file = std::move(chunk[i]->outcome);
+            if (stored) {
+                ++out.imported;
+                continue;
+            }
+            file.saved.clear();
+            for (const ArchiveProblem& p : stored.problems) {
+                ArchiveProblem mine = p;
+                mine.file = files[chunkFiles[i]].path;
+                file.Fail(std::move(mine));
+            }
+        }
+        if (!stored)
+            for (const ArchiveProblem& p : stored.problems) out.Fail(p);
+        chunk.clear();
+        chunkFiles.clear();
+        chunkBytes = 0;
+        return stored.ok();
+    };
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        readAhead();
+        std::unique_ptr<PreparedSurvey> survey = ahead.front().get();
+        ahead.pop_front();
+        if (!survey->outcome) {
+            out.files[i] = std::move(survey->outcome);
+            for (const ArchiveProblem& p : out.files[i].problems) out.Fail(p);
+        } else {
+            chunkBytes += survey->bytes;
+            chunk.push_back(std::move(survey));
+            chunkFiles.push_back(i);
+        }
+        const bool last = i + 1 == files.size();
+        if ((chunk.size() >= kFilesPerChunk || chunkBytes >= kBytesPerChunk || last) && !store()) break;
+        if (progress && !last && !progress(static_cast<int>(i + 1), static_cast<int>(files.size()))) {
+            out.cancelled = true;
+            store();
+            break;
+        }
     }
-    return Save(store, place, savedBy, comment, {}, path);
+    for (auto& pending : ahead) pending.wait();
+    return out;
 }
 
 namespace {
 
 const char kHoleColumns[] =
     "SELECT h.id, h.name, f.name, f.id, s.name, s.id, r.revision, r.saved_by, r.saved_at, r.stations, r.end_depth, "
-    "r.flagged_stations FROM holes h JOIN sites s ON s.id = h.site_id JOIN faces f ON f.id = s.face_id "
+    "r.flagged_stations, r.verdict, r.verdict_reasons FROM holes h JOIN sites s ON s.id = h.site_id JOIN faces f ON "
+    "f.id = s.face_id "
     "JOIN revisions r ON r.hole_id = h.id ";
 
 ArchivedHole HoleFromRow(const QSqlQuery& q) {
@@ -348,6 +544,9 @@ ArchivedHole HoleFromRow(const QSqlQuery& q) {
     h.stations = q.value(9).toInt();
     h.endDepth = q.value(10).toDouble();
     h.flaggedStations = q.value(11).isNull() ? -1 : q.value(11).toInt();
+    const int verdict = q.value(12).toInt();
+    h.verdict = verdict == 1 ? ArchiveVerdict::Pass : verdict == 2 ? ArchiveVerdict::Fail : ArchiveVerdict::NotJudged;
+    h.reasons = ParseReasons(q.value(13).toByteArray());
     return h;
 }
 
@@ -375,6 +574,10 @@ ListOutcome Archive::List(const HoleQuery& query) {
         values << QVariant::fromValue<qlonglong>(query.savedFromMs);
     }
     if (query.flaggedOnly) sql += QStringLiteral(" AND r.flagged_stations > 0");
+    if (query.verdict) {
+        sql += QStringLiteral(" AND r.verdict = ?");
+        values << static_cast<int>(*query.verdict);
+    }
     if (query.savedToMs != 0) {
         sql += QStringLiteral(" AND r.saved_at < ?");
         values << QVariant::fromValue<qlonglong>(query.savedToMs);
@@ -438,9 +641,9 @@ OpenOutcome Archive::OpenRevisions(const std::string& where, const std::vector<s
     if (!SchemaReady(*backend_, outcome)) return outcome;
     QSqlQuery q(backend_->db());
     q.setForwardOnly(true);
-    QString sql =
-        QString::fromLatin1(kHoleColumns)
-            .replace(QLatin1String("r.flagged_stations "), QLatin1String("r.flagged_stations, r.image, r.source_id "));
+    QString sql = QString::fromLatin1(kHoleColumns)
+                      .replace(QLatin1String("r.verdict_reasons "),
+                               QLatin1String("r.verdict_reasons, r.image, r.source_id, r.findings "));
     sql += revision == 0 ? QStringLiteral("AND r.revision = h.latest_revision") : QStringLiteral("AND r.revision = ?");
     sql += QStringLiteral(" WHERE ") + Q(where) + QStringLiteral(" ORDER BY s.id, h.id");
     q.prepare(sql);
@@ -454,8 +657,9 @@ OpenOutcome Archive::OpenRevisions(const std::string& where, const std::vector<s
     bool first = true;
     while (q.next()) {
         outcome.holes.push_back(HoleFromRow(q));
-        const QByteArray image = q.value(12).toByteArray();
-        const std::int64_t sourceId = q.value(13).toLongLong();
+        const QByteArray image = q.value(14).toByteArray();
+        const std::int64_t sourceId = q.value(15).toLongLong();
+        outcome.holes.back().findings = ParseFindings(q.value(16).toByteArray());
         SurveyImage hole =
             ParseSurveyImage(std::string_view(image.constData(), static_cast<std::size_t>(image.size())));
         if (hole.status != ImageStatus::Ok || hole.holes.size() != 1) {

@@ -14,6 +14,11 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+#include <optional>
+
+#include "core/acceptance.h"
+#include "core/quality/survey_quality.h"
 #include "core/records.h"
 #include "io/file_result.h"
 
@@ -86,6 +91,14 @@ struct ArchivePlace {
     std::string site;
 };
 
+// A revision's acceptance verdict, as stored: judged against the survey's own rules
+// when it has any.
+enum class ArchiveVerdict {
+    NotJudged = 0,  // the survey has no acceptance rules (未验收)
+    Pass = 1,       // 合格
+    Fail = 2,       // 不合格: the reasons say which limits
+};
+
 // One hole as a list or search shows it, with its latest revision.
 struct ArchivedHole {
     std::int64_t id = 0;
@@ -100,6 +113,11 @@ struct ArchivedHole {
     int stations = 0;
     double endDepth = 0;
     int flaggedStations = -1;  // stations the quality checks flagged; -1: saved before they were kept
+    ArchiveVerdict verdict = ArchiveVerdict::NotJudged;
+    std::vector<AcceptanceReason> reasons;  // the limits a failed hole broke
+    // The quality checks' findings about the revision's stations (filled when opened,
+    // not by a list): every flagged station with its flags and dogleg.
+    std::vector<StationQuality> findings;
 };
 
 struct ArchiveRevision {
@@ -117,12 +135,13 @@ struct SavedRevision {
 
 // What to look for; empty fields match everything.
 struct HoleQuery {
-    std::string nameContains;      // a part of the hole's name
-    std::string site;              // the drill site's name, exactly
-    std::string face;              // the working face's name, exactly
-    std::int64_t savedFromMs = 0;  // latest revision saved at or after (0: any)
-    std::int64_t savedToMs = 0;    // and before (0: any)
-    bool flaggedOnly = false;      // only holes whose latest revision has flagged stations
+    std::string nameContains;               // a part of the hole's name
+    std::string site;                       // the drill site's name, exactly
+    std::string face;                       // the working face's name, exactly
+    std::int64_t savedFromMs = 0;           // latest revision saved at or after (0: any)
+    std::int64_t savedToMs = 0;             // and before (0: any)
+    bool flaggedOnly = false;               // only holes whose latest revision has flagged stations
+    std::optional<ArchiveVerdict> verdict;  // only holes whose latest revision has this verdict
 };
 
 struct [[nodiscard]] SaveOutcome : ArchiveResult {
@@ -144,6 +163,24 @@ struct [[nodiscard]] OpenOutcome : ArchiveResult {
     std::vector<ArchivedHole> holes;
 };
 
+// One file of an import and where its holes go.
+struct ImportItem {
+    std::string path;
+    ArchivePlace place;
+};
+
+// An import of many files: one outcome per file, in their order. Files are stored in
+// chunks, each chunk in one transaction (every hole of every file in it, or none).
+struct [[nodiscard]] ImportOutcome : ArchiveResult {
+    std::vector<SaveOutcome> files;  // one per file given (empty outcomes for files not reached)
+    int imported = 0;                // files stored
+    bool cancelled = false;
+};
+
+// Told how many files are stored so far (and the file being read next); returns false
+// to stop: the chunk in progress is still stored whole, nothing after it.
+using ImportProgress = std::function<bool(int done, int total)>;
+
 // How a save treats a hole that is archived already.
 struct SaveBasis {
     // By hole name: the revision the survey was opened from. A hole named here whose
@@ -153,9 +190,10 @@ struct SaveBasis {
 };
 
 // The current schema version; Initialize brings an older archive up to it.
-inline constexpr int kArchiveSchemaVersion = 2;
+inline constexpr int kArchiveSchemaVersion = 3;
 
 class ArchiveBackend;
+struct PreparedSurvey;
 
 class Archive {
 public:
@@ -177,9 +215,22 @@ public:
     SaveOutcome Save(const SurveyStore& store, const ArchivePlace& place, const std::string& savedBy,
                      const std::string& comment, const SaveBasis& basis = {}, const std::string& file = {});
 
+    // Stores each hole in its own place (`holePlaces`, one per hole of `store`, in its
+    // order): a survey opened from several drill sites goes back to them in one
+    // transaction, every hole checked against `basis`, all of them or none.
+    SaveOutcome SaveToPlaces(const SurveyStore& store, const std::vector<ArchivePlace>& holePlaces,
+                             const std::string& savedBy, const std::string& comment, const SaveBasis& basis = {},
+                             const std::string& file = {});
+
     // Reads a survey file (.bhx or .json) and stores it as Save does.
     SaveOutcome ImportFile(const std::string& path, const ArchivePlace& place, const std::string& savedBy,
                            const std::string& comment);
+
+    // Reads and stores many files (a folder), reading ahead of the database work. A file
+    // that cannot be read is refused alone; a database failure refuses its whole chunk
+    // and stops the import.
+    ImportOutcome ImportFiles(const std::vector<ImportItem>& files, const std::string& savedBy,
+                              const std::string& comment, const ImportProgress& progress = {});
 
     ListOutcome List(const HoleQuery& query);
     HistoryOutcome History(std::int64_t holeId);
@@ -199,6 +250,9 @@ public:
 
 private:
     explicit Archive(std::unique_ptr<ArchiveBackend> backend);
+    // Stores prepared surveys in one transaction: all of them or none.
+    void Store(const std::vector<PreparedSurvey*>& surveys, const std::string& savedBy, const std::string& comment,
+               const SaveBasis& basis, ArchiveResult& result);
     OpenOutcome OpenRevisions(const std::string& where, const std::vector<std::int64_t>& keys, int revision);
     std::unique_ptr<ArchiveBackend> backend_;
 };

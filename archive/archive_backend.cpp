@@ -73,6 +73,10 @@ ArchiveBackend::~ArchiveBackend() {
 }
 
 QSqlQuery& ArchiveBackend::Run(const QString& sql, std::initializer_list<QVariant> values, bool& ok) {
+    return Run(sql, QVariantList(values), ok);
+}
+
+QSqlQuery& ArchiveBackend::Run(const QString& sql, const QVariantList& values, bool& ok) {
     auto it = prepared_.find(sql);
     if (it == prepared_.end()) {
         auto q = std::make_unique<QSqlQuery>(db_);

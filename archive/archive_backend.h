@@ -62,6 +62,7 @@ public:
     // A statement prepared once a connection and kept: a server prepares it once, not
     // at every use (two round trips each). Runs it with `values` bound in order.
     QSqlQuery& Run(const QString& sql, std::initializer_list<QVariant> values, bool& ok);
+    QSqlQuery& Run(const QString& sql, const QVariantList& values, bool& ok);
 
     // Whether the archive's table of schema versions was seen on this connection: it
     // is never dropped, so the catalog is asked once (a round trip on a server).

@@ -143,7 +143,9 @@ void Run(const std::string& name, const std::string& location, int sites, const 
     int round = 0;
     const double importMs = MedianMs(3, [&] {
         ++round;
-        for (const std::string& f : files) (void)archive->ImportFile(f, {"import", std::to_string(round)}, "bench", "");
+        std::vector<ImportItem> items;
+        for (const std::string& f : files) items.push_back({f, {"import", std::to_string(round)}});
+        (void)archive->ImportFiles(items, "bench", "");
     });
     const double readMs = MedianMs(3, [&] {
         for (const std::string& f : files) {

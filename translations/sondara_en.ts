@@ -423,6 +423,26 @@
         <source>导入文件夹</source>
         <translation>Import folder</translation>
     </message>
+    <message>
+        <source>合格</source>
+        <translation>Pass</translation>
+    </message>
+    <message>
+        <source>不合格</source>
+        <translation>Fail</translation>
+    </message>
+    <message>
+        <source>未验收</source>
+        <translation>Not judged</translation>
+    </message>
+    <message>
+        <source>全部验收结论</source>
+        <translation>Any verdict</translation>
+    </message>
+    <message>
+        <source>验收</source>
+        <translation>Acceptance</translation>
+    </message>
 </context>
 <context>
     <name>ArchiveMessages</name>
@@ -2101,6 +2121,18 @@ Position: %zu
         <source>未能建立群组图交换文件，只能单孔绘图</source>
         <translation>The group-plot exchange file could not be made; only single holes can be plotted</translation>
     </message>
+    <message>
+        <source>钻场设置（控制区与半径）</source>
+        <translation>drill-site settings (control area and radius)</translation>
+    </message>
+    <message>
+        <source>第 %1 个钻孔的参数的坐标或长度超出范围（坐标绝对值不超过 100000 km，孔深、杆长和偏移绝对值不超过 100 km）</source>
+        <translation>the parameters of hole %1 have a coordinate or length out of range (coordinates within 100000 km, depths, rod lengths and offsets within 100 km)</translation>
+    </message>
+    <message>
+        <source>%1第 %2 项的坐标或长度超出范围（坐标绝对值不超过 100000 km，孔深、杆长和偏移绝对值不超过 100 km）</source>
+        <translation>entry %2 of the %1 has a coordinate or length out of range (coordinates within 100000 km, depths, rod lengths and offsets within 100 km)</translation>
+    </message>
 </context>
 <context>
     <name>GpvExport</name>
@@ -3170,6 +3202,53 @@ on short rods the noise alone looks like a bend.</translation>
     <message>
         <source>视平移</source>
         <translation>Apparent displacement</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyCommands</name>
+    <message>
+        <source>勾选测点</source>
+        <translation>Check station</translation>
+    </message>
+    <message>
+        <source>取消测点</source>
+        <translation>Uncheck station</translation>
+    </message>
+    <message>
+        <source>修改数据</source>
+        <translation>Correct value</translation>
+    </message>
+    <message>
+        <source>修改标记</source>
+        <translation>Change stratum mark</translation>
+    </message>
+    <message>
+        <source>恢复计算孔深</source>
+        <translation>Restore computed depth</translation>
+    </message>
+    <message>
+        <source>修改钻孔参数</source>
+        <translation>Change hole parameters</translation>
+    </message>
+    <message>
+        <source>修改验收与抽采设置</source>
+        <translation>Change acceptance and drainage settings</translation>
+    </message>
+    <message>
+        <source>修改测量信息</source>
+        <translation>Change survey information</translation>
+    </message>
+    <message>
+        <source>轨迹计算</source>
+        <translation>Compute trajectories</translation>
+    </message>
+    <message>
+        <source>显示采样数据</source>
+        <translation>Show sampled data</translation>
+    </message>
+    <message>
+        <source>读取仪器数据</source>
+        <translation>Download from the instruments</translation>
     </message>
 </context>
 <context>

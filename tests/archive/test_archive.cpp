@@ -2,10 +2,14 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <optional>
 #include <thread>
 
 #include "archive_fixture.h"
+#include "core/acceptance.h"
 #include "core/text.h"
 #include "io/open_any.h"
 
@@ -331,30 +335,222 @@ TEST_P(ArchiveTest, AStoredImageDamagedOutsideTheProgram_IsRefusedNeverOpenedWro
     EXPECT_TRUE(archive->OpenSite(archive->List({}).holes[0].siteId).Has(ArchiveProblemKind::DamagedRevision));
 }
 
-TEST_P(ArchiveTest, AnArchiveOfTheFirstSchema_IsMigratedKeepingItsRevisions) {
+// Two holes whose verdicts differ: the limit of total deviation lies between their own
+// end deviations.
+SurveyStore JudgedSurvey() {
+    SurveyStore s = TwoHoleSurvey();
+    const std::vector<HoleVerdict> free = JudgeSurvey(s, AcceptanceRules{});
+    EXPECT_EQ(free.size(), 2u);
+    const double low = std::min(free[0].endTotal, free[1].endTotal);
+    const double high = std::max(free[0].endTotal, free[1].endTotal);
+    EXPECT_LT(low, high);
+    s.m_settings.acceptance.maxTotal = (low + high) / 2;
+    return s;
+}
+
+TEST_P(ArchiveTest, AnArchiveOfAnOlderSchema_IsMigratedJudgingItsStoredRevisions) {
+    // What each older version lacks, dropped from an archive made now: the archive as
+    // that version's program left it.
+    const struct {
+        int version;
+        std::vector<std::string> added;  // columns added after it
+    } cases[] = {
+        {1, {"flagged_stations", "verdict", "verdict_reasons", "findings"}},
+        {2, {"verdict", "verdict_reasons", "findings"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("from version " + std::to_string(c.version));
+        TearDown();
+        SetUp();
+        if (GetParam() == Db::Sqlite) location_ = "sqlite:" + dir_ / ("v" + std::to_string(c.version) + ".sqlite");
+        const std::unique_ptr<Archive> archive = Open();
+        ASSERT_TRUE(archive);
+        const SurveyStore survey = JudgedSurvey();
+        ASSERT_TRUE(archive->Save(survey, {"F", "S"}, "before", "").ok());
+        const ListOutcome judgedNow = archive->List({});
+        ASSERT_EQ(judgedNow.holes.size(), 2u);
+        for (const std::string& column : c.added) ASSERT_TRUE(OnArchive("ALTER TABLE revisions DROP COLUMN " + column));
+        ASSERT_TRUE(OnArchive("UPDATE archive_meta SET value = '" + std::to_string(c.version) +
+                              "' WHERE name = 'schema_version'"));
+        ArchiveResult connected;
+        const std::unique_ptr<Archive> old = Archive::Connect(location_, connected);
+        ASSERT_TRUE(old);
+        EXPECT_TRUE(old->List({}).Has(ArchiveProblemKind::NotInitialized));  // a write would need the new columns
+
+        ASSERT_TRUE(old->Initialize().ok());
+        ArchiveResult read;
+        EXPECT_EQ(old->SchemaVersion(read), kArchiveSchemaVersion);
+        // The stored revisions are judged from their images as their save judged them.
+        const ListOutcome migrated = old->List({});
+        ASSERT_EQ(migrated.holes.size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(migrated.holes[i].savedBy, "before");
+            EXPECT_EQ(migrated.holes[i].verdict, judgedNow.holes[i].verdict) << i;
+            EXPECT_EQ(migrated.holes[i].flaggedStations, judgedNow.holes[i].flaggedStations) << i;
+            ASSERT_EQ(migrated.holes[i].reasons.size(), judgedNow.holes[i].reasons.size()) << i;
+            for (std::size_t k = 0; k < migrated.holes[i].reasons.size(); ++k) {
+                EXPECT_EQ(migrated.holes[i].reasons[k].fault, judgedNow.holes[i].reasons[k].fault);
+                EXPECT_EQ(migrated.holes[i].reasons[k].measure, judgedNow.holes[i].reasons[k].measure);
+            }
+        }
+        HoleQuery failed;
+        failed.verdict = ArchiveVerdict::Fail;
+        ASSERT_EQ(old->List(failed).holes.size(), 1u);
+        ASSERT_TRUE(old->OpenHole(migrated.holes[0].id).ok());
+        const SaveOutcome after = old->Save(survey, {"F", "S"}, "after", "");
+        ASSERT_TRUE(after.ok());
+        EXPECT_EQ(after.saved[0].revision, 2);
+    }
+}
+
+TEST_P(ArchiveTest, EachRevisionKeepsItsVerdictAndFindings_TheSearchFindsHolesByVerdict) {
     const std::unique_ptr<Archive> archive = Open();
     ASSERT_TRUE(archive);
-    ASSERT_TRUE(archive->Save(TwoHoleSurvey(), {"F", "S"}, "before", "").ok());
-    // The archive as the first schema left it: no flagged stations, version 1.
-    ASSERT_TRUE(OnArchive("ALTER TABLE revisions DROP COLUMN flagged_stations"));
-    ASSERT_TRUE(OnArchive("UPDATE archive_meta SET value = '1' WHERE name = 'schema_version'"));
-    ArchiveResult connected;
-    const std::unique_ptr<Archive> old = Archive::Connect(location_, connected);
-    ASSERT_TRUE(old);
-    EXPECT_TRUE(old->List({}).Has(ArchiveProblemKind::NotInitialized));  // a write would need the new column
+    const SurveyStore judged = JudgedSurvey();
+    ASSERT_TRUE(archive->Save(judged, {"F", "judged"}, "a", "").ok());
+    ASSERT_TRUE(archive->Save(TwoHoleSurvey(), {"F", "unjudged"}, "a", "").ok());  // no rules: not judged
+    const std::vector<HoleVerdict> expected = JudgeSurvey(judged);
+    ASSERT_NE(expected[0].pass, expected[1].pass);
+    const std::size_t passed = expected[0].pass ? 0 : 1, failed = 1 - passed;
 
-    ASSERT_TRUE(old->Initialize().ok());
-    ArchiveResult read;
-    EXPECT_EQ(old->SchemaVersion(read), kArchiveSchemaVersion);
-    const ListOutcome migrated = old->List({});
-    ASSERT_EQ(migrated.holes.size(), 2u);
-    EXPECT_EQ(migrated.holes[0].flaggedStations, -1);  // not known for what was saved before
-    EXPECT_EQ(migrated.holes[0].savedBy, "before");
-    ASSERT_TRUE(old->OpenHole(migrated.holes[0].id).ok());
-    const SaveOutcome after = old->Save(TwoHoleSurvey(), {"F", "S"}, "after", "");
-    ASSERT_TRUE(after.ok());
-    EXPECT_EQ(after.saved[0].revision, 2);
-    EXPECT_GE(old->List({}).holes[0].flaggedStations, 0);
+    const struct {
+        std::optional<ArchiveVerdict> verdict;
+        std::vector<std::string> holes;  // site/name, as listed
+    } cases[] = {
+        {std::nullopt, {"judged/K1", "judged/孔2", "unjudged/K1", "unjudged/孔2"}},
+        {ArchiveVerdict::Pass, {"judged/" + Utf16ToUtf8(judged.m_holes[passed].name)}},
+        {ArchiveVerdict::Fail, {"judged/" + Utf16ToUtf8(judged.m_holes[failed].name)}},
+        {ArchiveVerdict::NotJudged, {"unjudged/K1", "unjudged/孔2"}},
+    };
+    for (const auto& c : cases) {
+        HoleQuery query;
+        query.verdict = c.verdict;
+        const ListOutcome found = archive->List(query);
+        ASSERT_TRUE(found.ok());
+        std::vector<std::string> names;
+        for (const ArchivedHole& h : found.holes) names.push_back(h.site + "/" + h.name);
+        std::sort(names.begin(), names.end());
+        std::vector<std::string> want = c.holes;
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(names, want) << (c.verdict ? static_cast<int>(*c.verdict) : -1);
+    }
+
+    // The failed hole keeps the limit it broke with the measure exactly as judged.
+    HoleQuery failing;
+    failing.verdict = ArchiveVerdict::Fail;
+    const ArchivedHole bad = archive->List(failing).holes.at(0);
+    ASSERT_EQ(bad.reasons.size(), expected[failed].reasons.size());
+    ASSERT_FALSE(bad.reasons.empty());
+    EXPECT_EQ(bad.reasons[0].fault, AcceptanceFault::Total);
+    EXPECT_EQ(bad.reasons[0].measure, expected[failed].reasons[0].measure);
+    EXPECT_EQ(bad.reasons[0].limit, *judged.m_settings.acceptance.maxTotal);
+
+    // The findings opened are the checks' findings of the hole, station by station.
+    SurveyStore kinked = TwoHoleSurvey();
+    kinked.m_holes[1].records.at(1).GT = 1.5f;  // total gravity off 1 g at one station
+    const SaveOutcome saved = archive->Save(kinked, {"F", "kinked"}, "a", "");
+    ASSERT_TRUE(saved.ok());
+    const OpenOutcome opened = archive->OpenHole(saved.saved[1].holeId);
+    ASSERT_TRUE(opened.ok());
+    SurveyStore one;
+    one.m_settings = kinked.m_settings;
+    one.m_holeParams = {kinked.m_holeParams[1]};
+    one.m_holes = {kinked.m_holes[1]};
+    const QualityReport report = CheckSurveyQuality(one);
+    std::vector<StationQuality> flagged;
+    for (const StationQuality& s : report.holes.at(0).stations) {
+        if (s.flags != 0) flagged.push_back(s);
+    }
+    ASSERT_FALSE(flagged.empty());
+    ASSERT_EQ(opened.holes[0].findings.size(), flagged.size());
+    for (std::size_t i = 0; i < flagged.size(); ++i) {
+        EXPECT_EQ(opened.holes[0].findings[i].station, flagged[i].station);
+        EXPECT_EQ(opened.holes[0].findings[i].record, flagged[i].record);
+        EXPECT_EQ(opened.holes[0].findings[i].flags, flagged[i].flags);
+        EXPECT_EQ(opened.holes[0].findings[i].dogleg, flagged[i].dogleg);
+    }
+    EXPECT_EQ(opened.holes[0].flaggedStations, static_cast<int>(flagged.size()));
+}
+
+TEST_P(ArchiveTest, ASurveyOfSeveralSites_SavesToAllOfThemOrToNone) {
+    const std::unique_ptr<Archive> archive = Open();
+    ASSERT_TRUE(archive);
+    ASSERT_TRUE(archive->Save(TwoHoleSurvey(u"A1", u"A2"), {"F", "A"}, "a", "").ok());
+    ASSERT_TRUE(archive->Save(TwoHoleSurvey(u"B1", u"B2"), {"F", "B"}, "a", "").ok());
+    const OpenOutcome face = archive->OpenFace(archive->List({}).holes[0].faceId);
+    ASSERT_TRUE(face.ok());
+    ASSERT_EQ(face.holes.size(), 4u);
+    SaveBasis basis;
+    std::vector<ArchivePlace> places;
+    for (const ArchivedHole& h : face.holes) {
+        basis.openedRevisions[h.name] = h.revision;
+        places.push_back({h.face, h.site});
+    }
+    // Another office saves B2 meanwhile: the whole save is refused, A's holes too.
+    ASSERT_TRUE(archive->Save(TwoHoleSurvey(u"B1", u"B2"), {"F", "B"}, "other", "").ok());
+    const SaveOutcome refused = archive->SaveToPlaces(face.store, places, "me", "", basis);
+    ASSERT_TRUE(refused.Has(ArchiveProblemKind::Conflict));
+    EXPECT_TRUE(refused.saved.empty());
+    for (const ArchivedHole& h : archive->List({}).holes) {
+        EXPECT_EQ(h.revision, h.site == "A" ? 1 : 2) << h.name;
+        EXPECT_NE(h.savedBy, "me");
+    }
+    // On top of what is there now it goes to every site at once, each hole to its own.
+    for (const ArchivedHole& h : archive->List({}).holes) basis.openedRevisions[h.name] = h.revision;
+    const SaveOutcome saved = archive->SaveToPlaces(face.store, places, "me", "", basis);
+    ASSERT_TRUE(saved.ok());
+    ASSERT_EQ(saved.saved.size(), 4u);
+    const ListOutcome after = archive->List({});
+    ASSERT_EQ(after.holes.size(), 4u);
+    for (const ArchivedHole& h : after.holes) {
+        EXPECT_EQ(h.savedBy, "me");
+        EXPECT_EQ(h.revision, h.site == "A" ? 2 : 3) << h.name;
+        EXPECT_EQ(h.name.substr(0, 1), h.site) << "each hole stays in its own site";
+    }
+}
+
+TEST_P(ArchiveTest, ImportingManyFiles_StoresEachReadableFile_InOrder) {
+    const std::unique_ptr<Archive> archive = Open();
+    ASSERT_TRUE(archive);
+    const SurveyStore survey = TwoHoleSurvey();
+    ASSERT_TRUE(SaveSurveyFile(survey, dir_ / "a.bhx").ok());
+    ASSERT_TRUE(SaveSurveyFile(survey, dir_ / "b.bhx").ok());
+    {
+        std::ofstream broken(dir_ / "broken.bhx", std::ios::binary);
+        broken << "not a survey";
+    }
+    // Two files for one site in a row: successive revisions of the same holes, and a
+    // broken file between them refused alone.
+    const std::vector<ImportItem> items = {{dir_ / "a.bhx", {"F", "S"}},
+                                           {dir_ / "broken.bhx", {"F", "S"}},
+                                           {dir_ / "b.bhx", {"F", "S"}},
+                                           {dir_ / "a.bhx", {"F", "T"}}};
+    const ImportOutcome imported = archive->ImportFiles(items, "a", "");
+    EXPECT_EQ(imported.imported, 3);
+    ASSERT_EQ(imported.files.size(), 4u);
+    EXPECT_TRUE(imported.files[1].Has(ArchiveProblemKind::SurveyRefused));
+    const std::vector<int> revisions = {1, 0, 2, 1};
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (revisions[i] == 0) continue;
+        ASSERT_EQ(imported.files[i].saved.size(), 2u);
+        EXPECT_EQ(imported.files[i].saved[0].revision, revisions[i]);
+    }
+    EXPECT_EQ(imported.files[0].saved[0].holeId, imported.files[2].saved[0].holeId);
+    EXPECT_EQ(archive->History(imported.files[0].saved[0].holeId).revisions.size(), 2u);
+    ExpectSameSurvey(archive->OpenHole(imported.files[3].saved[0].holeId).store,
+                     archive->OpenHole(imported.files[0].saved[0].holeId, 1).store);
+
+    // A cancel after the first file stores that one whole and nothing after it.
+    const ImportOutcome cancelled = archive->ImportFiles({{dir_ / "a.bhx", {"G", "S"}}, {dir_ / "b.bhx", {"G", "T"}}},
+                                                         "a", "", [](int done, int) { return done < 1; });
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_EQ(cancelled.imported, 1);
+    HoleQuery inG;
+    inG.face = "G";
+    const ListOutcome g = archive->List(inG);
+    ASSERT_EQ(g.holes.size(), 2u);
+    EXPECT_EQ(g.holes[0].site, "S");
 }
 
 TEST_P(ArchiveTest, StationsTheQualityChecksFlag_AreKeptAndFoundBySearch) {

@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "archive_fixture.h"
+#include "core/acceptance.h"
 #include "tests/tools/cli_run.h"
 
 namespace sondara::test {
@@ -73,6 +75,50 @@ TEST_P(ArchiveCli, ImportListExportHistory_OutputsAndTheExportedDumpEqualTheImpo
     EXPECT_EQ(hole["holeParams"][0], original["holeParams"][1]);
     EXPECT_EQ(hole["probeRecords"], original["probeRecords"]);
     EXPECT_EQ(hole["syncRecords"], original["syncRecords"]);
+}
+
+TEST_P(ArchiveCli, ListByVerdict_FindsHolesByTheirStoredVerdict_InEitherWording) {
+    // One survey with a limit only its first hole meets, one without rules.
+    SurveyStore judged = TwoHoleSurvey();
+    const std::vector<HoleVerdict> free = JudgeSurvey(judged, AcceptanceRules{});
+    ASSERT_NE(free[0].endTotal, free[1].endTotal);
+    judged.m_settings.acceptance.maxTotal = (free[0].endTotal + free[1].endTotal) / 2;
+    const std::string passing = free[0].endTotal < free[1].endTotal ? "K1" : "孔2";
+    const std::string failing = passing == "K1" ? "孔2" : "K1";
+    ASSERT_EQ(Reopened(judged, dir_, "judged.bhx").m_holes.size(), 2u);
+    ASSERT_EQ(Reopened(TwoHoleSurvey(), dir_, "free.bhx").m_holes.size(), 2u);
+    ASSERT_EQ(InArchive("import judged.bhx free.bhx").status, 0);
+
+    const struct {
+        const char* verdict;
+        std::vector<std::string> holes;  // site/name, in the list's order
+    } cases[] = {
+        {"合格", {"judged/" + passing}}, {"pass", {"judged/" + passing}},     {"不合格", {"judged/" + failing}},
+        {"fail", {"judged/" + failing}}, {"未验收", {"free/K1", "free/孔2"}}, {"none", {"free/K1", "free/孔2"}},
+    };
+    // The findings count is the flagged stations the archive keeps.
+    const std::unique_ptr<Archive> archive = Open();
+    ASSERT_TRUE(archive);
+    std::map<std::string, int> flagged;
+    for (const ArchivedHole& h : archive->List({}).holes) flagged["h" + std::to_string(h.id)] = h.flaggedStations;
+    for (const auto& c : cases) {
+        const CliRun listed = InArchive(std::string("list --json --verdict ") + c.verdict);
+        ASSERT_EQ(listed.status, 0) << c.verdict << listed.err;
+        std::vector<std::string> found;
+        const json parsed = json::parse(listed.out);
+        for (const json& h : parsed["holes"]) {
+            found.push_back(h["site"].get<std::string>() + "/" + h["name"].get<std::string>());
+            EXPECT_EQ(h["verdict"], std::string(c.verdict) == "合格"     ? "pass"
+                                    : std::string(c.verdict) == "不合格" ? "fail"
+                                    : std::string(c.verdict) == "未验收" ? "none"
+                                                                         : c.verdict);
+            EXPECT_EQ(h["findings"], flagged.at(h["id"].get<std::string>()));
+        }
+        EXPECT_EQ(found, c.holes) << c.verdict;
+    }
+    const CliRun bad = InArchive("list --verdict maybe");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("maybe"), std::string::npos);
 }
 
 TEST_P(ArchiveCli, Failures_ExitOneWithAReason_AConflictExitsFour) {

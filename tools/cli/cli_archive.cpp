@@ -31,11 +31,11 @@ constexpr int kConflictStatus = 4;
 
 const char kUsage[] =
     "archive [--db URL] init | import [--face F] [--site S] [--comment C] [--base N] FILE... |\n"
-    "      list [--name PATTERN] [--site S] [--face F] [--json] | export ID [--revision N] -o OUT.bhx |\n"
+    "      list [--name PATTERN] [--site S] [--face F] [--verdict V] [--json] | export ID [--revision N] -o OUT.bhx |\n"
     "      history ID [--json]";
 
 struct Options {
-    std::string db, face, comment, name, output;
+    std::string db, face, comment, name, output, verdict;
     std::optional<std::string> site;
     std::optional<int> revision, base;
     bool json = false;
@@ -62,7 +62,7 @@ Options Parse(const std::vector<std::string>& args) {
         if (a == "--json") {
             o.json = true;
         } else if ((a == "--db" || a == "--face" || a == "--site" || a == "--comment" || a == "--name" || a == "-o" ||
-                    a == "--revision" || a == "--base") &&
+                    a == "--revision" || a == "--base" || a == "--verdict") &&
                    !hasValue) {
             o.ok = false;
         } else if (a == "--db") {
@@ -75,6 +75,8 @@ Options Parse(const std::vector<std::string>& args) {
             o.comment = value();
         } else if (a == "--name") {
             o.name = value();
+        } else if (a == "--verdict") {
+            o.verdict = value();
         } else if (a == "-o") {
             o.output = value();
         } else if (a == "--revision" || a == "--base") {
@@ -134,33 +136,60 @@ int Import(Archive& archive, const Options& o) {
     if (const ArchiveResult made = archive.Initialize(); !made) return Fail(made);
     int status = 0;
     const std::string user = SystemUser();
-    for (std::size_t i = 1; i < o.words.size(); ++i) {
-        const std::string& file = o.words[i];
-        const ArchivePlace place{o.face, o.site ? *o.site : std::filesystem::path(file).stem().string()};
-        SaveOutcome saved;
-        if (o.base) {
-            SurveyStore store;
-            const FileResult read = OpenAnySurvey(store, {file});
-            if (!read) {
-                ShowFileResult(read);
-                status = status == 0 ? 1 : status;
-                continue;
-            }
-            SaveBasis basis;
-            for (const HoleSurvey& h : store.m_holes) basis.openedRevisions[Utf16ToUtf8(h.name)] = *o.base;
-            saved = archive.Save(store, place, user, o.comment, basis, file);
-        } else {
-            saved = archive.ImportFile(file, place, user, o.comment);
-        }
+    auto report = [&](const SaveOutcome& saved) {
         if (!saved) {
             ShowArchiveResult(saved);
             if (status != kConflictStatus) status = Status(saved);
-            continue;
+            return;
         }
         for (const SavedRevision& r : saved.saved)
             Print(HoleId(r.holeId) + "\t" + r.name + "\t" + std::to_string(r.revision) + "\n");
+    };
+    auto placeOf = [&](const std::string& file) {
+        return ArchivePlace{o.face, o.site ? *o.site : std::filesystem::path(file).stem().string()};
+    };
+    if (!o.base) {
+        // Files are read ahead and stored in chunks, each chunk in one transaction.
+        std::vector<ImportItem> items;
+        for (std::size_t i = 1; i < o.words.size(); ++i) items.push_back({o.words[i], placeOf(o.words[i])});
+        const ImportOutcome imported = archive.ImportFiles(items, user, o.comment);
+        // Files after a chunk the database refused are not reached (their outcomes are
+        // empty); the refused chunk's files carry the reason.
+        for (const SaveOutcome& saved : imported.files) report(saved);
+        return status;
+    }
+    for (std::size_t i = 1; i < o.words.size(); ++i) {
+        const std::string& file = o.words[i];
+        SurveyStore store;
+        const FileResult read = OpenAnySurvey(store, {file});
+        if (!read) {
+            ShowFileResult(read);
+            status = status == 0 ? 1 : status;
+            continue;
+        }
+        SaveBasis basis;
+        for (const HoleSurvey& h : store.m_holes) basis.openedRevisions[Utf16ToUtf8(h.name)] = *o.base;
+        report(archive.Save(store, placeOf(file), user, o.comment, basis, file));
     }
     return status;
+}
+
+// "合格" / "pass" and so on: the verdict a list is filtered by; false for other words.
+bool ParseVerdict(const std::string& text, ArchiveVerdict& verdict) {
+    if (text == "合格" || text == "pass") {
+        verdict = ArchiveVerdict::Pass;
+    } else if (text == "不合格" || text == "fail") {
+        verdict = ArchiveVerdict::Fail;
+    } else if (text == "未验收" || text == "none") {
+        verdict = ArchiveVerdict::NotJudged;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+const char* VerdictWord(ArchiveVerdict verdict) {
+    return verdict == ArchiveVerdict::Pass ? "pass" : verdict == ArchiveVerdict::Fail ? "fail" : "none";
 }
 
 int List(Archive& archive, const Options& o) {
@@ -169,6 +198,15 @@ int List(Archive& archive, const Options& o) {
     query.nameContains = o.name;
     query.site = o.site.value_or("");
     query.face = o.face;
+    if (!o.verdict.empty()) {
+        ArchiveVerdict verdict{};
+        if (!ParseVerdict(o.verdict, verdict)) {
+            std::fprintf(stderr, "sondara-cli: --verdict takes 合格, 不合格 or 未验收 (pass, fail, none), not '%s'\n",
+                         o.verdict.c_str());
+            return 1;
+        }
+        query.verdict = verdict;
+    }
     const ListOutcome listed = archive.List(query);
     if (!listed) return Fail(listed);
     if (o.json) {
@@ -181,7 +219,10 @@ int List(Archive& archive, const Options& o) {
                              {"siteId", SiteId(h.siteId)},
                              {"revision", h.revision},
                              {"savedBy", h.savedBy},
-                             {"savedAt", ArchiveTimeText(h.savedAtMs)}});
+                             {"savedAt", ArchiveTimeText(h.savedAtMs)},
+                             {"verdict", VerdictWord(h.verdict)},
+                             {"findings", h.flaggedStations < 0 ? nlohmann::ordered_json()
+                                                                : nlohmann::ordered_json(h.flaggedStations)}});
         }
         Print(nlohmann::ordered_json{{"holes", holes}}.dump() + "\n");
     } else {

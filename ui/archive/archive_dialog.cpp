@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -51,6 +52,18 @@ QString SystemUser() {
 // A name as the tree shows it: a face or site left empty is "(未分配)".
 QString Shown(const std::string& name) { return name.empty() ? ArchiveDialog::tr("(未分配)") : Q(name); }
 
+QString VerdictText(sondara::ArchiveVerdict verdict) {
+    switch (verdict) {
+        case sondara::ArchiveVerdict::Pass:
+            return ArchiveDialog::tr("合格");
+        case sondara::ArchiveVerdict::Fail:
+            return ArchiveDialog::tr("不合格");
+        case sondara::ArchiveVerdict::NotJudged:
+            break;
+    }
+    return ArchiveDialog::tr("未验收");
+}
+
 }  // namespace
 
 ArchiveDialog::ArchiveDialog(SurveyDocument& document, std::function<bool()> mayDiscard, QWidget* parent,
@@ -75,6 +88,11 @@ ArchiveDialog::ArchiveDialog(SurveyDocument& document, std::function<bool()> may
     face_ = new QLineEdit(this);
     byDate_ = new QCheckBox(tr("保存日期"), this);
     flaggedOnly_ = new QCheckBox(tr("仅有异常测点"), this);
+    verdict_ = new QComboBox(this);
+    verdict_->addItem(tr("全部验收结论"));
+    for (sondara::ArchiveVerdict v :
+         {sondara::ArchiveVerdict::Pass, sondara::ArchiveVerdict::Fail, sondara::ArchiveVerdict::NotJudged})
+        verdict_->addItem(VerdictText(v), int(v));
     from_ = new QDateEdit(QDate::currentDate().addMonths(-1), this);
     to_ = new QDateEdit(QDate::currentDate(), this);
     for (QDateEdit* d : {from_, to_}) {
@@ -94,11 +112,12 @@ ArchiveDialog::ArchiveDialog(SurveyDocument& document, std::function<bool()> may
     search->addWidget(new QLabel(tr("至"), this));
     search->addWidget(to_);
     search->addWidget(flaggedOnly_);
+    search->addWidget(verdict_);
     search->addWidget(searchButton);
 
     tree_ = new QTreeWidget(this);
     tree_->setHeaderLabels(
-        {tr("名称"), tr("版本"), tr("保存人"), tr("保存时间"), tr("测点"), tr("孔深"), tr("异常测点")});
+        {tr("名称"), tr("版本"), tr("保存人"), tr("保存时间"), tr("测点"), tr("孔深"), tr("异常测点"), tr("验收")});
     tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     auto* openButton = new QPushButton(tr("打开"), this);
@@ -149,6 +168,7 @@ bool ArchiveDialog::Refresh() {
     query.site = U8(site_->text());
     query.face = U8(face_->text());
     query.flaggedOnly = flaggedOnly_->isChecked();
+    if (verdict_->currentIndex() > 0) query.verdict = sondara::ArchiveVerdict(verdict_->currentData().toInt());
     if (byDate_->isChecked()) {
         query.savedFromMs = QDateTime(from_->date(), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
         query.savedToMs = QDateTime(to_->date().addDays(1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
@@ -176,7 +196,7 @@ bool ArchiveDialog::Refresh() {
         auto* hole = new QTreeWidgetItem(
             site, {Q(h.name), QString::number(h.revision), Q(h.savedBy), Q(sondara::ArchiveTimeText(h.savedAtMs)),
                    QString::number(h.stations), QString::number(h.endDepth, 'f', 2),
-                   h.flaggedStations < 0 ? QString() : QString::number(h.flaggedStations)});
+                   h.flaggedStations < 0 ? QString() : QString::number(h.flaggedStations), VerdictText(h.verdict)});
         hole->setData(0, kKindRole, int(ItemKind::Hole));
         hole->setData(0, kIdRole, qlonglong(h.id));
     }
@@ -217,61 +237,32 @@ bool ArchiveDialog::SaveToArchive(const QString& face, const QString& site, cons
     const sondara::SurveyStore& store = document_.store();
     // A survey opened from several drill sites of a face goes back to them when the
     // save names that face and no site: each hole to the site it came from (holes new
-    // in the window to the face's unnamed site), one transaction a site.
-    std::map<QString, sondara::SurveyStore> bySite;
+    // in the window to the face's unnamed site), all sites in one transaction.
     const bool toTheirSites = site.isEmpty() && face == openedFace_ && openedSites_ > 1;
-    if (toTheirSites) {
-        for (const sondara::HoleSurvey& h : store.m_holes) {
-            const auto where = siteOf_.find(sondara::Utf16ToUtf8(h.name));
-            sondara::SurveyStore& part = bySite[where == siteOf_.end() ? QString() : where->second];
-            if (part.m_holes.empty()) {
-                part.m_settings = store.m_settings;
-                part.m_probeRecords = store.m_probeRecords;
-                part.m_syncRecords = store.m_syncRecords;
-            }
-            part.m_holes.push_back(h);
-            for (const sondara::HoleParams& p : store.m_holeParams) {
-                if (p.name == h.name) {
-                    part.m_holeParams.push_back(p);
-                    break;
-                }
-            }
-        }
+    std::vector<sondara::ArchivePlace> places;
+    for (const sondara::HoleSurvey& h : store.m_holes) {
+        const auto where = toTheirSites ? siteOf_.find(sondara::Utf16ToUtf8(h.name)) : siteOf_.end();
+        places.push_back({U8(face), U8(where == siteOf_.end() ? site : where->second)});
     }
     // Holes opened from elsewhere keep no revision to be checked against in this place.
     const bool samePlace = face == openedFace_ && site == openedSite_;
-    std::vector<sondara::SavedRevision> done;
-    auto saveOne = [&](const sondara::SurveyStore& part, const QString& partSite) {
-        const sondara::SaveOutcome saved =
-            archive_->Save(part, {U8(face), U8(partSite)}, U8(user_->text()), U8(comment),
-                           samePlace || toTheirSites ? basis_ : sondara::SaveBasis{});
-        if (!saved) {
-            sondara::ShowArchiveResult(saved);
-            if (saved.Has(ArchiveProblemKind::Conflict) &&
-                sondara::ShowMessage(U8(tr("要打开档案中的最新版本吗？（窗口中未保存的修改将丢失）")), U8(tr("档案")),
-                                     sondara::MessageIcon::Question,
-                                     sondara::MessageButtons::YesNo) == sondara::MessageAnswer::Yes) {
-                const auto keep = mayDiscard_;
-                mayDiscard_ = [] { return true; };
-                OpenInWindow(openedKind_, openedId_);
-                mayDiscard_ = keep;
-            }
-            return false;
+    const sondara::SaveOutcome saved = archive_->SaveToPlaces(
+        store, places, U8(user_->text()), U8(comment), samePlace || toTheirSites ? basis_ : sondara::SaveBasis{});
+    if (!saved) {
+        sondara::ShowArchiveResult(saved);
+        if (saved.Has(ArchiveProblemKind::Conflict) &&
+            sondara::ShowMessage(U8(tr("要打开档案中的最新版本吗？（窗口中未保存的修改将丢失）")), U8(tr("档案")),
+                                 sondara::MessageIcon::Question,
+                                 sondara::MessageButtons::YesNo) == sondara::MessageAnswer::Yes) {
+            const auto keep = mayDiscard_;
+            mayDiscard_ = [] { return true; };
+            OpenInWindow(openedKind_, openedId_);
+            mayDiscard_ = keep;
         }
-        done.insert(done.end(), saved.saved.begin(), saved.saved.end());
-        return true;
-    };
-    bool ok = true;
-    if (toTheirSites) {
-        for (const auto& [partSite, part] : bySite) {
-            if (!(ok = saveOne(part, partSite))) break;
-        }
-    } else {
-        ok = saveOne(store, site);
+        return false;
     }
-    // What was saved is the base of the next save, also when a later site refused.
+    const std::vector<sondara::SavedRevision>& done = saved.saved;
     for (const sondara::SavedRevision& r : done) basis_.openedRevisions[r.name] = r.revision;
-    if (!ok) return false;
     if (!toTheirSites) {
         basis_.openedRevisions.clear();
         siteOf_.clear();
@@ -308,23 +299,21 @@ int ArchiveDialog::ImportFolder(const QString& folder, const QString& face) {
     QProgressDialog progress(tr("正在导入..."), tr("取消"), 0, int(files.size()), this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
-    int imported = 0;
-    sondara::ArchiveResult problems;
-    for (int i = 0; i < files.size() && !progress.wasCanceled(); ++i) {
-        progress.setValue(i);
-        progress.setLabelText(
-            tr("正在导入 %1/%2：%3").arg(i + 1).arg(files.size()).arg(QFileInfo(files[i]).fileName()));
-        const sondara::SaveOutcome saved = archive_->ImportFile(
-            U8(files[i]), {U8(face), U8(QFileInfo(files[i]).completeBaseName())}, U8(user_->text()), U8(tr("导入")));
-        if (saved)
-            ++imported;
-        else
-            for (const sondara::ArchiveProblem& p : saved.problems) problems.Fail(p);
-    }
+    std::vector<sondara::ImportItem> items;
+    for (const QString& file : files) items.push_back({U8(file), {U8(face), U8(QFileInfo(file).completeBaseName())}});
+    // Files are read ahead and stored in chunks of one transaction each; a cancel stores
+    // the files read so far whole and stops.
+    const sondara::ImportOutcome imported =
+        archive_->ImportFiles(items, U8(user_->text()), U8(tr("导入")), [&](int done, int total) {
+            progress.setValue(done);
+            progress.setLabelText(
+                tr("正在导入 %1/%2：%3").arg(done + 1).arg(total).arg(QFileInfo(files[done]).fileName()));
+            return !progress.wasCanceled();
+        });
     progress.setValue(int(files.size()));
-    sondara::ShowArchiveResult(problems);
+    sondara::ShowArchiveResult(imported);
     Refresh();
-    return imported;
+    return imported.imported;
 }
 
 QString ArchiveDialog::ChangesText(std::int64_t holeId, int earlier, int later) {

@@ -16,6 +16,7 @@
 #include "archive/archive.h"
 
 class QCheckBox;
+class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QTreeWidget;
@@ -74,6 +75,7 @@ private:
     QLineEdit* face_;
     QCheckBox* byDate_;
     QCheckBox* flaggedOnly_;
+    QComboBox* verdict_;  // 全部, 合格, 不合格, 未验收
     QDateEdit* from_;
     QDateEdit* to_;
     QTreeWidget* tree_;

@@ -202,15 +202,19 @@ float* RecordField(ProbeRecord& r, int column) {
 }
 
 QUndoCommand* CheckStation(SurveyDocument& document, int hole, int record, bool checked) {
-    return RecordEdit(
-        document, hole, record, SurveyTableModel::kCheckColumn, checked ? Tr(QT_TRANSLATE_NOOP("SurveyCommands", "勾选测点")) : Tr(QT_TRANSLATE_NOOP("SurveyCommands", "取消测点")), {},
-        [checked](ProbeRecord& r) { r.flag = checked ? (r.flag | sondara::kStation) : (r.flag & ~sondara::kStation); });
+    return RecordEdit(document, hole, record, SurveyTableModel::kCheckColumn,
+                      checked ? Tr(QT_TRANSLATE_NOOP("SurveyCommands", "勾选测点"))
+                              : Tr(QT_TRANSLATE_NOOP("SurveyCommands", "取消测点")),
+                      {}, [checked](ProbeRecord& r) {
+                          r.flag = checked ? (r.flag | sondara::kStation) : (r.flag & ~sondara::kStation);
+                      });
 }
 
 QUndoCommand* CorrectValue(SurveyDocument& document, int hole, int record, int column, float value,
                            const QString& typed) {
     return RecordEdit(
-        document, hole, record, column, Tr(QT_TRANSLATE_NOOP("SurveyCommands", "修改数据")), SurveyChange::StationCorrected,
+        document, hole, record, column, Tr(QT_TRANSLATE_NOOP("SurveyCommands", "修改数据")),
+        SurveyChange::StationCorrected,
         [column, value](ProbeRecord& r) {
             if (float* field = RecordField(r, column)) *field = value;
             if (column == SurveyTableModel::kDepthColumn) r.flag |= sondara::kHandDepth;
@@ -219,13 +223,15 @@ QUndoCommand* CorrectValue(SurveyDocument& document, int hole, int record, int c
 }
 
 QUndoCommand* SetMark(SurveyDocument& document, int hole, int record, std::int32_t mark) {
-    return RecordEdit(document, hole, record, SurveyTableModel::kMarkColumn, Tr(QT_TRANSLATE_NOOP("SurveyCommands", "修改标记")), {},
+    return RecordEdit(document, hole, record, SurveyTableModel::kMarkColumn,
+                      Tr(QT_TRANSLATE_NOOP("SurveyCommands", "修改标记")), {},
                       [mark](ProbeRecord& r) { r.mark = mark; });
 }
 
 QUndoCommand* ClearHandDepth(SurveyDocument& document, int hole, int record) {
-    return RecordEdit(document, hole, record, SurveyTableModel::kDepthColumn, Tr(QT_TRANSLATE_NOOP("SurveyCommands", "恢复计算孔深")),
-                      SurveyChange::HandDepthCleared, [](ProbeRecord& r) { r.flag &= ~sondara::kHandDepth; });
+    return RecordEdit(document, hole, record, SurveyTableModel::kDepthColumn,
+                      Tr(QT_TRANSLATE_NOOP("SurveyCommands", "恢复计算孔深")), SurveyChange::HandDepthCleared,
+                      [](ProbeRecord& r) { r.flag &= ~sondara::kHandDepth; });
 }
 
 QUndoCommand* SaveHoleParams(SurveyDocument& document, std::vector<sondara::HoleParams> params,
@@ -299,7 +305,8 @@ QUndoCommand* ComputeSampledDepths(SurveyDocument& document) {
 }
 
 QUndoCommand* Download(SurveyDocument& document, sondara::SurveyStore before) {
-    return new SurveyReplaceCommand(document, Tr(QT_TRANSLATE_NOOP("SurveyCommands", "读取仪器数据")), std::move(before));
+    return new SurveyReplaceCommand(document, Tr(QT_TRANSLATE_NOOP("SurveyCommands", "读取仪器数据")),
+                                    std::move(before));
 }
 
 }  // namespace survey_commands

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "core/acceptance.h"
 #include "core/survey_pipeline.h"
 #include "io/survey_file.h"
 #include "tests/io/io_fixtures.h"
@@ -124,6 +126,71 @@ TEST(ArchiveDialog, AFaceOpenedWhole_GoesBackToItsOwnSites_EachHoleOnItsOwnRevis
     EXPECT_EQ(face->child(1)->text(0), "B");
     EXPECT_EQ(face->child(1)->child(1)->text(0), "K4");
     EXPECT_EQ(office.dialog.openedRevisions().at("K4"), 2);
+}
+
+TEST(ArchiveDialog, AFaceSavedWhile_AnotherOfficeSavedOneOfItsSites_StoresNothingInAnySite) {
+    QTemporaryDir dir;
+    const QString location = "sqlite:" + dir.path() + "/archive.sqlite";
+    Office office(location, "me", dir.path() + "/s.ini");
+    Office other(location, "other", dir.path() + "/o.ini");
+    sondara::SurveyStore second = Survey();
+    second.m_holeParams[0].name = second.m_holes[0].name = u"K3";
+    second.m_holeParams[1].name = second.m_holes[1].name = u"K4";
+    office.document.store() = Survey();
+    ASSERT_TRUE(office.dialog.SaveToArchive("N1201", "A", "a"));
+    office.document.store() = second;
+    ASSERT_TRUE(office.dialog.SaveToArchive("N1201", "B", "b"));
+    const std::int64_t faceId = office.dialog.tree().topLevelItem(0)->data(0, Qt::UserRole + 1).toLongLong();
+    ASSERT_TRUE(office.dialog.OpenInWindow(ArchiveDialog::ItemKind::Face, faceId));
+    other.document.store() = second;
+    ASSERT_TRUE(other.dialog.SaveToArchive("N1201", "B", "meanwhile"));
+
+    sondara::RecordedMessages messages;  // the conflicts, then "open the newer one?" not answered yes
+    EXPECT_FALSE(office.dialog.SaveToArchive("N1201", "", "all"));
+    ASSERT_TRUE(office.dialog.Refresh());
+    QTreeWidgetItem* face = office.dialog.tree().topLevelItem(0);
+    ASSERT_EQ(face->childCount(), 2);
+    for (int s = 0; s < 2; ++s) {
+        for (int h = 0; h < 2; ++h) {
+            // Site A untouched although none of its holes conflicted; B at the other office's revision.
+            EXPECT_EQ(face->child(s)->child(h)->text(1), s == 0 ? "1" : "2");
+            if (s == 1) {
+                EXPECT_EQ(face->child(s)->child(h)->text(2), "other") << h;
+            }
+        }
+    }
+}
+
+TEST(ArchiveDialog, TheVerdictBox_ListsOnlyHolesOfThatVerdict) {
+    QTemporaryDir dir;
+    Office office("sqlite:" + dir.path() + "/archive.sqlite", "me", dir.path() + "/s.ini");
+    sondara::SurveyStore judged = Survey();
+    const std::vector<sondara::HoleVerdict> free = sondara::JudgeSurvey(judged, sondara::AcceptanceRules{});
+    ASSERT_NE(free[0].endTotal, free[1].endTotal);
+    judged.m_settings.acceptance.maxTotal = (free[0].endTotal + free[1].endTotal) / 2;
+    office.document.store() = judged;
+    ASSERT_TRUE(office.dialog.SaveToArchive("N1201", "A", "a"));
+    office.document.store() = Survey();
+    ASSERT_TRUE(office.dialog.SaveToArchive("N1201", "B", "b"));
+    auto* verdict = office.dialog.findChild<QComboBox*>();
+    ASSERT_NE(verdict, nullptr);
+    const struct {
+        QString choice;
+        int holes;
+    } cases[] = {{"合格", 1}, {"不合格", 1}, {"未验收", 2}};
+    for (const auto& c : cases) {
+        verdict->setCurrentIndex(verdict->findText(c.choice));
+        ASSERT_GT(verdict->currentIndex(), 0) << c.choice.toStdString();
+        ASSERT_TRUE(office.dialog.Refresh());
+        int shown = 0;
+        QTreeWidgetItemIterator it(&office.dialog.tree());
+        for (; *it != nullptr; ++it) {
+            if ((*it)->childCount() != 0) continue;  // a face or a site
+            ++shown;
+            EXPECT_EQ((*it)->text(7), c.choice);
+        }
+        EXPECT_EQ(shown, c.holes) << c.choice.toStdString();
+    }
 }
 
 }  // namespace
