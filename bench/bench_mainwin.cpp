@@ -20,7 +20,7 @@
 #include "ui/commands/survey_commands.h"
 #include "ui/common/document.h"
 #include "ui/mainwindow/main_frame.h"
-#include "ui/table/survey_table_view.h"
+#include "ui/table/tiltora_view.h"
 
 namespace {
 

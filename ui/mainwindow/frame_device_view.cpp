@@ -4,7 +4,7 @@
 #include "ui/dialogs/real_time_dialog.h"
 #include "ui/dialogs/rtc_set_dialog.h"
 #include "ui/mainwindow/main_frame.h"
-#include "ui/table/survey_table_view.h"
+#include "ui/table/tiltora_view.h"
 
 using namespace sondara;
 

@@ -32,7 +32,7 @@
 #include "ui/common/messages.h"
 #include "ui/dialogs/about_dialog.h"
 #include "ui/dialogs/acceptance_dialog.h"
-#include "ui/dialogs/hole_params_dialog.h"
+#include "ui/dialogs/well_set_dialog.h"
 #include "ui/dialogs/manual_dialog.h"
 #include "ui/dialogs/quality_settings_dialog.h"
 #include "ui/dialogs/real_time_dialog.h"
@@ -44,7 +44,7 @@
 #include "ui/report/acceptance_sheet.h"
 #include "ui/report/print_commands.h"
 #include "ui/table/hole_results_panel.h"
-#include "ui/table/survey_table_view.h"
+#include "ui/table/tiltora_view.h"
 
 static void InitResources() { Q_INIT_RESOURCE(sondara); }
 

@@ -15,7 +15,7 @@
 #include "ui/dialogs/rtc_set_dialog.h"
 #include "ui/mainwindow/command_ids.h"
 #include "ui/mainwindow/main_frame.h"
-#include "ui/table/survey_table_view.h"
+#include "ui/table/tiltora_view.h"
 
 using sondara::Instrument;
 

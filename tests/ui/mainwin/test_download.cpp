@@ -13,7 +13,7 @@
 #include "frame_fixture.h"
 #include "ui/dialogs/real_time_dialog.h"
 #include "ui/mainwindow/command_ids.h"
-#include "ui/table/survey_table_view.h"
+#include "ui/table/tiltora_view.h"
 
 using namespace sondara;
 

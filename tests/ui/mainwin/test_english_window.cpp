@@ -33,7 +33,7 @@
 #include "ui/dialogs/about_dialog.h"
 #include "ui/dialogs/acceptance_dialog.h"
 #include "ui/dialogs/com_set_dialog.h"
-#include "ui/dialogs/hole_params_dialog.h"
+#include "ui/dialogs/well_set_dialog.h"
 #include "ui/dialogs/manual_dialog.h"
 #include "ui/dialogs/quality_settings_dialog.h"
 #include "ui/dialogs/real_time_dialog.h"

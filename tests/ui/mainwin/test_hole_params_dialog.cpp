@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "tests/support/recorded_messages.h"
-#include "ui/dialogs/hole_params_dialog.h"
+#include "ui/dialogs/well_set_dialog.h"
 
 using namespace sondara;
 

@@ -24,11 +24,11 @@
 #include "io/survey_file.h"
 #include "ui/common/file_texts.h"
 #include "ui/dialogs/acceptance_dialog.h"
-#include "ui/dialogs/hole_params_dialog.h"
+#include "ui/dialogs/well_set_dialog.h"
 #include "ui/mainwindow/command_ids.h"
 #include "ui/mainwindow/workbook_export.h"
 #include "ui/plots/plot_window.h"
-#include "ui/table/survey_table_view.h"
+#include "ui/table/tiltora_view.h"
 
 using namespace sondara;
 using namespace command;

@@ -11,7 +11,7 @@
 #include "io/excel_export.h"
 #include "ui/common/core_texts.h"
 #include "ui/table/hole_results_panel.h"
-#include "ui/table/survey_table_view.h"
+#include "ui/table/tiltora_view.h"
 
 using namespace sondara;
 

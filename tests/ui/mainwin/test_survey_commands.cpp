@@ -18,7 +18,7 @@
 #include "tests/ui/mainwin/frame_fixture.h"
 #include "ui/commands/survey_commands.h"
 #include "ui/mainwindow/quality_status.h"
-#include "ui/table/survey_table_view.h"
+#include "ui/table/tiltora_view.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/trajectory.h"
 #include "tests/support/recorded_messages.h"
 #include "ui/common/document.h"
-#include "ui/table/survey_table_view.h"
+#include "ui/table/tiltora_view.h"
 
 using namespace sondara;
 

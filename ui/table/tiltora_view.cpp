@@ -1,4 +1,4 @@
-#include "ui/table/survey_table_view.h"
+#include "ui/table/tiltora_view.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>

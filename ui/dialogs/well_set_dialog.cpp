@@ -1,4 +1,4 @@
-#include "ui/dialogs/hole_params_dialog.h"
+#include "ui/dialogs/well_set_dialog.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>
