@@ -270,7 +270,7 @@ TEST_F(Integrity, HangUpOutsideADownload_SaysTheLinkIsLost) {
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0].text, kLinkLostText);
     EXPECT_EQ(host.linkClosings, 1);
-    EXPECT_EQ(host.status.back(), "任务失败");
+    EXPECT_EQ(host.status.back(), kLinkLostText);
 }
 
 TEST(NumberRuns, GapsAreTheNumbersNotInserted) {

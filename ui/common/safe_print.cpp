@@ -1,5 +1,7 @@
 #include "ui/common/safe_print.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPrinter>
 
 #include "io/atomic_file.h"
@@ -18,4 +20,14 @@ std::string PrintSafely(QPrinter& printer, const std::function<bool()>& print) {
                        : sondara::TrText("SafeExport", QT_TRANSLATE_NOOP("SafeExport", "无法打印到文件"));
     });
     return problem;
+}
+
+PrintFolderBesideSurvey::PrintFolderBesideSurvey(const QString& surveyPath) {
+    if (surveyPath.isEmpty()) return;
+    saved_ = QDir::currentPath();
+    QDir::setCurrent(QFileInfo(surveyPath).absolutePath());
+}
+
+PrintFolderBesideSurvey::~PrintFolderBesideSurvey() {
+    if (!saved_.isEmpty()) QDir::setCurrent(saved_);
 }

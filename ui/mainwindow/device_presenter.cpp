@@ -186,7 +186,9 @@ void DevicePresenter::Present(const Failed& e, DeviceView& view) {
             // A download it cut short has already said so, with what is missing.
             view.LinkClosed();
             if (!lossTold_) {
-                view.SetStatusText(Text(DeviceTexts::tr("任务失败")));
+                // Outside a download no task failed: the line went down, and the status
+                // bar says so rather than pairing "任务失败" with the last download's count.
+                view.SetStatusText(Text(DeviceTexts::tr(kLinkLostText)));
                 ShowMessage(Text(DeviceTexts::tr(kLinkLostText)), Text(DeviceTexts::tr("错误")), MessageIcon::Error);
             }
             lossTold_ = false;

@@ -201,6 +201,7 @@ void CPlottingFrame::OnPrint() {
     // Screen resolution, for the same reason as the PDF file.
     QPrinter printer(QPrinter::ScreenResolution);
     printer.setPageOrientation(view_->width() > view_->height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const PrintFolderBesideSurvey folder(document_.filePath());
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted) return;
     const std::string problem = PrintSafely(printer, [&] {

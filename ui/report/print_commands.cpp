@@ -23,6 +23,7 @@ QPrinter& ReportPrinter() {
 void OnFilePrint(SurveyDocument& document, QWidget* parent) {
     QPrinter& printer = ReportPrinter();
     printer.setFromTo(0, 0);
+    const PrintFolderBesideSurvey folder(document.filePath());
     QPrintDialog dialog(&printer, parent);
     dialog.setMinMax(1, std::max(ReportPageCount(document.store()), 1));
     if (dialog.exec() != QDialog::Accepted) return;

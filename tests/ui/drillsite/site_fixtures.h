@@ -2,8 +2,10 @@
 // A small fan of holes from one chamber, in mine coordinates, for the drill-site tests.
 
 #include <QImage>
+#include <QString>
 #include <cmath>
 
+#include "core/records.h"
 #include "ui/drillsite/drill_site.h"
 
 namespace sondara::test {
@@ -55,6 +57,29 @@ inline bool ColourNear(const QImage& image, QPointF p, const QColor& colour, int
                 return true;
         }
     return false;
+}
+
+// A survey of holes named `names`, each of six sampled stations at inclination 5°
+// on azimuths 40° to 45°, their parameters beside them; not yet computed.
+inline SurveyStore StationSurvey(std::initializer_list<const char*> names) {
+    SurveyStore store;
+    for (const char* name : names) {
+        HoleSurvey h;
+        h.name = QString(name).toStdU16String();
+        h.pbLen = 3;
+        h.dDip = 5;
+        h.dPos = 40;
+        for (int i = 0; i < 6; ++i) {
+            ProbeRecord r;
+            r.flag = kSampled | kStation;
+            r.inc = 5;
+            r.azi = float(40 + i);
+            h.records.push_back(r);
+        }
+        store.m_holes.push_back(h);
+        store.m_holeParams.push_back(h.params());
+    }
+    return store;
 }
 
 }  // namespace sondara::test

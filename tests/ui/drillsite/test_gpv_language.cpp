@@ -68,23 +68,7 @@ TEST(GpvLanguage, TheEnglishWindowShowsNoChinese_TheChineseOneItsOwnTexts) {
 // Nothing of the exchange file is worded: written in either language it is the same
 // file, and gpv's reader takes it whole.
 TEST(GpvLanguage, TheExchangeFileWrittenInEitherLanguage_IsTheSameAndGpvReadsIt) {
-    SurveyStore store;
-    for (const char* name : {"K1", "孔2"}) {
-        HoleSurvey h;
-        h.name = QString(name).toStdU16String();
-        h.pbLen = 3;
-        h.dDip = 5;
-        h.dPos = 40;
-        for (int i = 0; i < 6; ++i) {
-            ProbeRecord r;
-            r.flag = kSampled | kStation;
-            r.inc = 5;
-            r.azi = 40 + i;
-            h.records.push_back(r);
-        }
-        store.m_holes.push_back(h);
-        store.m_holeParams.push_back(h.params());
-    }
+    SurveyStore store = StationSurvey({"K1", "孔2"});
     Recompute(store, SurveyChange::TrajectoryCommand);
     std::optional<std::string> bytes[2];
     for (Language language : {Language::English, Language::Chinese}) {

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "site_fixtures.h"
 #include "tests/support/recorded_messages.h"
 #include "ui/common/document.h"
 #include "ui/mainwindow/trajectory_command.h"
@@ -28,26 +29,7 @@ private:
     QByteArray saved_;
 };
 
-SurveyStore TwoHoles() {
-    SurveyStore store;
-    for (const char* name : {"1 号孔", "2 号孔"}) {
-        HoleSurvey h;
-        h.name = QString(name).toStdU16String();
-        h.pbLen = 3;
-        h.dDip = 5;
-        h.dPos = 40;
-        for (int i = 0; i < 6; ++i) {
-            ProbeRecord r;
-            r.flag = kSampled | kStation;
-            r.inc = 5;
-            r.azi = 40 + i;
-            h.records.push_back(r);
-        }
-        store.m_holes.push_back(h);
-        store.m_holeParams.push_back(h.params());
-    }
-    return store;
-}
+SurveyStore TwoHoles() { return StationSurvey({"1 号孔", "2 号孔"}); }
 
 // "轨迹计算" as the desktop runs it: the real viewer lookup finds our gpv beside the
 // program, starts it with "-L-S", and the waiting box closes by itself once the

@@ -172,4 +172,5 @@ TEST(Download, StopAndHangUp_KeepWhatArrivedAndShowTheLinkClosed) {
     EXPECT_FALSE(f.Command(command::kConnect).isChecked());
     EXPECT_EQ(f.Command(command::kConnect).text(), "连接");
     EXPECT_EQ(messages.messages().back().text, kLinkLostText);
+    EXPECT_EQ(f.frame->statusText(), kLinkLostText);  // not "任务失败": no task was running
 }

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "core/time_seam.h"
 #include "tests/support/recorded_messages.h"
+#include "ui/common/safe_print.h"
 #include "ui/dialogs/com_set_dialog.h"
 #include "ui/dialogs/real_time_dialog.h"
 #include "ui/dialogs/rtc_set_dialog.h"
@@ -197,3 +200,23 @@ TEST(RealTimeDialog, Close_SignalsOnlyWhileShown) {
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(dialog.isVisible());
 }
+
+namespace {
+
+// Qt's print dialog proposes printing to a file in the current folder: while it is
+// open that is the survey's folder, and the folder before comes back afterwards.
+TEST(PrintFolder, IsTheSurveysWhileThePrintDialogIsOpen) {
+    QTemporaryDir surveys;
+    const QString before = QDir::currentPath();
+    {
+        const PrintFolderBesideSurvey folder(surveys.filePath("site.bhx"));
+        EXPECT_EQ(QDir::currentPath(), QDir(surveys.path()).canonicalPath());
+    }
+    EXPECT_EQ(QDir::currentPath(), before);
+    {
+        const PrintFolderBesideSurvey unsaved{QString()};  // a download not yet saved
+        EXPECT_EQ(QDir::currentPath(), before);
+    }
+}
+
+}  // namespace
