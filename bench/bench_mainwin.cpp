@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 #include <clocale>
@@ -20,6 +21,7 @@
 #include "ui/commands/survey_commands.h"
 #include "ui/common/document.h"
 #include "ui/mainwindow/main_frame.h"
+#include "ui/mainwindow/quality_status.h"
 #include "ui/table/tiltora_view.h"
 
 namespace {
@@ -102,6 +104,55 @@ void ComputedSurvey(sondara::SurveyStore& store) {
     sondara::Recompute(store, sondara::SurveyChange::ParamsSaved);
 }
 
+// The computed survey as a file: its inclination steps a degree from station to
+// station, so the quality checks flag a dogleg at nearly every station.
+const std::string& FlaggedSurveyPath() {
+    static QTemporaryDir dir;
+    static const std::string path = [] {
+        const std::string p = (dir.path() + "/flagged.bhx").toStdString();
+        sondara::SurveyStore store;
+        ComputedSurvey(store);
+        if (!sondara::SaveSurveyFile(store, p)) std::fprintf(stderr, "cannot save %s\n", p.c_str());
+        return p;
+    }();
+    return path;
+}
+
+void BM_LoadFlaggedWithoutWindow(benchmark::State& state) {
+    const std::string& path = FlaggedSurveyPath();
+    for (auto _ : state) {
+        sondara::SurveyStore store;
+        if (!sondara::OpenSurveyFiles(store, {path})) state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(store.m_holes.data());
+    }
+}
+BENCHMARK(BM_LoadFlaggedWithoutWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Opened in the window: the first screen painted, then the quality checks and the
+// findings they list, until the window is idle again.
+void BM_OpenFlaggedUntilIdle(benchmark::State& state) {
+    const QString path = QString::fromStdString(FlaggedSurveyPath());
+    SurveyDocument document;
+    CMainFrame frame(document, {false, false, QDir::tempPath() + "/sondara-bench-settings.ini"});
+    frame.resize(1200, 800);
+    frame.show();
+    QApplication::processEvents();
+    auto* quality = frame.statusBar()->findChild<QualityStatus*>();
+    bool checked = false;
+    QObject::connect(quality, &QualityStatus::checked, [&checked] { checked = true; });
+    for (auto _ : state) {
+        checked = false;
+        frame.OpenPaths({path});
+        frame.view().viewport()->repaint();
+        // The checks run once the load's events are through; then what they found shows.
+        while (!checked) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QApplication::processEvents();
+        frame.repaint();
+    }
+    state.counters["rows"] = frame.view().model().rowCount();
+}
+BENCHMARK(BM_OpenFlaggedUntilIdle)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
 void BM_TrajectoryPassAlone(benchmark::State& state) {
     sondara::SurveyStore store;
     ComputedSurvey(store);
@@ -134,6 +185,8 @@ int main(int argc, char** argv) {
     return sondara::bench::RunWithRatios(
         argc, argv,
         {{"open in the window and paint / load alone", "BM_OpenFileAndShowFirstScreen", "BM_LoadFileWithoutWindow", 0},
+         {"a flagged survey opened until the window is idle / load alone", "BM_OpenFlaggedUntilIdle",
+          "BM_LoadFlaggedWithoutWindow", 1.2},
          {"a correction as an undoable step, and its undo / the trajectory pass alone", "BM_CorrectionStepAndUndo",
           "BM_TrajectoryPassAlone", 0}});
 }
