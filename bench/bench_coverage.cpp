@@ -7,8 +7,8 @@
 #include <QPainter>
 #include <cmath>
 
-#include "bench_ratios.h"
 #include "core/coverage.h"
+#include "painting_bench.h"
 #include "ui/drillsite/site_views.h"
 
 namespace {
@@ -60,14 +60,7 @@ const DrillSite& PlainSite() {
 
 template <class Paint>
 void PaintLoop(benchmark::State& state, Paint paint) {
-    QImage image(kArea.size().toSize(), QImage::Format_RGB32);
-    for (auto _ : state) {
-        image.fill(Qt::white);
-        QPainter p(&image);
-        paint(p);
-        p.end();
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    PaintIntoWhitePicture(state, kArea.size().toSize(), paint);
 }
 
 // The plan without coverage: the reference.

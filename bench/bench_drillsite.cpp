@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "bench_ratios.h"
+#include "painting_bench.h"
 #include "ui/drillsite/site_views.h"
 
 namespace {
@@ -44,14 +44,7 @@ const DrillSite& Site() {
 
 template <class Paint>
 void PaintLoop(benchmark::State& state, Paint paint) {
-    QImage image(kArea.size().toSize(), QImage::Format_RGB32);
-    for (auto _ : state) {
-        image.fill(Qt::white);
-        QPainter p(&image);
-        paint(p);
-        p.end();
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    PaintIntoWhitePicture(state, kArea.size().toSize(), paint);
     state.SetItemsProcessed(state.iterations() * kHoles * kStations);
 }
 

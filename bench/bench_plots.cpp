@@ -8,8 +8,8 @@
 #include <QPainter>
 #include <cmath>
 
-#include "bench_ratios.h"
 #include "core/records.h"
+#include "painting_bench.h"
 #include "ui/plots/deviation_chart.h"
 #include "ui/plots/deviation_geometry.h"
 #include "ui/plots/trajectory_geometry.h"

@@ -4,11 +4,8 @@
 
 #include <QApplication>
 
-#include "bench_ratios.h"
+#include "painting_bench.h"
 #include "ui/common/fonts.h"
-
-// Each painting benchmark program names its ratios.
-std::vector<sondara::bench::BenchRatio> PaintingRatios();
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
