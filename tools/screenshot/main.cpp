@@ -65,7 +65,8 @@ int main(int argc, char* argv[]) {
         frame.OpenPaths({QString::fromLocal8Bit(argv[2])});
     } else {
         LoadSimulatorSurvey(document.store());
-        frame.SetStatusText("数据读取完成");
+        // What the window says after a download, in the language chosen.
+        frame.SetStatusText(QCoreApplication::translate("DeviceTexts", "数据读取完成"));
         frame.SetProgress(100);
     }
     frame.action(command::kShowSampled)->trigger();
