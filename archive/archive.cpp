@@ -679,6 +679,9 @@ OpenOutcome Archive::OpenRevisions(const std::string& where, const std::vector<s
         if (std::find(sources.begin(), sources.end(), sourceId) == sources.end()) sources.push_back(sourceId);
     }
     q.finish();
+    // Each revision's image numbered its one hole on its own: together they get ids
+    // that tell them apart.
+    outcome.store.AdoptHoleIds(0);
     for (std::int64_t sourceId : sources) {
         bool ok = false;
         QSqlQuery& read = backend_->Run(QStringLiteral("SELECT image FROM sources WHERE id = ?"), {Long(sourceId)}, ok);

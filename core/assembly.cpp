@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <optional>
 #include <vector>
 
 #include "assembly_common.h"
@@ -30,9 +32,53 @@ bool TimesPair(const OleTime& sync, const OleTime& probe) {
     return age > -kAheadMs && age < kWindowMs;
 }
 
+namespace {
+
+struct FormerHole {
+    HoleId id;
+    std::optional<std::int32_t> syncHole;
+};
+
+// The holes cut anew take the ids of the holes they were before: first the hole of the
+// same synchronizer hole number, then the hole at the same place in the list; the holes
+// left get fresh ids.
+void KeepHoleIds(SurveyStore& store, const std::vector<FormerHole>& former) {
+    std::vector<bool> taken(former.size(), false);
+    std::multimap<std::int32_t, std::size_t> byNumber;
+    for (std::size_t o = 0; o < former.size(); ++o) {
+        if (former[o].syncHole) byNumber.emplace(*former[o].syncHole, o);
+    }
+    std::vector<HoleSurvey>& holes = store.m_holes;
+    if (!byNumber.empty()) {
+        for (HoleSurvey& h : holes) {
+            if (!h.syncHole) continue;
+            auto [at, end] = byNumber.equal_range(*h.syncHole);
+            for (; at != end; ++at) {
+                if (taken[at->second]) continue;
+                taken[at->second] = true;
+                h.id = former[at->second].id;
+                break;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < holes.size(); ++i) {
+        if (holes[i].id || i >= former.size() || taken[i]) continue;
+        taken[i] = true;
+        holes[i].id = former[i].id;
+    }
+    for (HoleSurvey& h : holes) {
+        if (!h.id) h.id = store.NewHoleId();
+    }
+}
+
+}  // namespace
+
 namespace detail {
 
 int BuildHoles(SurveyStore& store, const FindPair& findPair) {
+    std::vector<FormerHole> former;
+    former.reserve(store.m_holes.size());
+    for (const HoleSurvey& h : store.m_holes) former.push_back({h.id, h.syncHole});
     store.m_holes.clear();
     if (store.m_probeRecords.empty()) return 0;
     const std::vector<ProbeRecord>& probes = store.m_probeRecords;
@@ -42,6 +88,9 @@ int BuildHoles(SurveyStore& store, const FindPair& findPair) {
     constexpr int kSkipped = -2;  // an invalid time: the sample is left out
     std::vector<int> pairOf(probes.size(), -1);
     std::vector<std::size_t> holeSizes(1, 0);
+    // The synchronizer hole number each hole was cut at: the number that started it, or
+    // for the first hole the first number paired into it.
+    std::vector<std::optional<std::int32_t>> holeNumbers(1);
     int holeNumber = 0;
     int previousHoleNumber = 0;
     for (std::size_t i = 0; i < probes.size(); ++i) {
@@ -52,13 +101,21 @@ int BuildHoles(SurveyStore& store, const FindPair& findPair) {
         const int j = findPair(probes[i]);
         pairOf[i] = j;
         if (j >= 0) holeNumber = store.m_syncRecords[j].hole;
-        if (StartsNextHole(previousHoleNumber, holeNumber)) holeSizes.push_back(0);
+        if (StartsNextHole(previousHoleNumber, holeNumber)) {
+            holeSizes.push_back(0);
+            holeNumbers.emplace_back(holeNumber);
+        } else if (j >= 0 && !holeNumbers.back()) {
+            holeNumbers.back() = holeNumber;
+        }
         ++holeSizes.back();
         previousHoleNumber = holeNumber;
     }
 
     store.m_holes.resize(holeSizes.size());
-    for (std::size_t h = 0; h < holeSizes.size(); ++h) store.m_holes[h].records.reserve(holeSizes[h]);
+    for (std::size_t h = 0; h < holeSizes.size(); ++h) {
+        store.m_holes[h].records.reserve(holeSizes[h]);
+        store.m_holes[h].syncHole = holeNumbers[h];
+    }
     std::size_t hole = 0;
     for (std::size_t i = 0; i < probes.size(); ++i) {
         const int j = pairOf[i];
@@ -75,6 +132,7 @@ int BuildHoles(SurveyStore& store, const FindPair& findPair) {
         r.idx = static_cast<int>(records.size());
         records.push_back(r);
     }
+    KeepHoleIds(store, former);
     return 1;
 }
 

@@ -21,8 +21,10 @@ inline bool StartsNextHole(int previous, int current) {
     return static_cast<unsigned>(current) == static_cast<unsigned>(previous) + 1u;
 }
 
-// Rebuilds m_holes from m_probeRecords and m_syncRecords. Returns 0 when there are no
-// probe records (m_holes is then empty), otherwise 1.
+// Rebuilds m_holes from m_probeRecords and m_syncRecords. A hole that comes back keeps
+// its id (the one of the same synchronizer hole number, else the one at the same place);
+// the others get fresh ids from the store. Returns 0 when there are no probe records
+// (m_holes is then empty), otherwise 1.
 int AssembleHoles(SurveyStore& store);
 
 }  // namespace sondara

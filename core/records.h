@@ -4,10 +4,13 @@
 // hole-frame coordinates in double precision, which the file's fixed layout narrows
 // to float32 (io/ converts between the two).
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "ole_time.h"
@@ -100,10 +103,23 @@ enum class HoleRefusal {
     UnknownCoordinateSystem,  // the survey's coordinate system is not known
 };
 
-// One hole: its parameters, its own copies of the records that belong to it, and what
+// A hole's identity within its survey, which its name and place in the list are not:
+// two drill sites may both have a "1号孔", and a rebuild may cut the holes anew. The
+// store hands ids out and never hands one out twice; 0 is no hole.
+struct HoleId {
+    std::uint32_t value = 0;
+    explicit operator bool() const { return value != 0; }
+    friend auto operator<=>(const HoleId&, const HoleId&) = default;
+};
+
+// One hole: its identity, its parameters, its own copies of the records that belong to it, and what
 // the last computation found (never stored in a file): why it was refused and the grid
 // convergence at its collar.
 struct HoleSurvey : HoleParams {
+    HoleId id;
+    // The synchronizer's hole number the assembly cut it at, by which a rebuild knows it
+    // again; none for a hole read from a file.
+    std::optional<std::int32_t> syncHole;
     std::vector<ProbeRecord> records;
     HoleRefusal refusal = HoleRefusal::None;
     // Degrees from true north to grid north at the collar, positive where grid north
@@ -114,9 +130,10 @@ struct HoleSurvey : HoleParams {
     const HoleParams& params() const { return *this; }
 };
 
-// The same hole: parameters, records (SameRecords) and what the last computation found.
+// The same hole: identity, parameters, records (SameRecords) and what the last
+// computation found.
 inline bool SameHole(const HoleSurvey& a, const HoleSurvey& b) {
-    return a.params() == b.params() && SameRecords(a.records, b.records) && a.refusal == b.refusal &&
+    return a.id == b.id && a.params() == b.params() && SameRecords(a.records, b.records) && a.refusal == b.refusal &&
            std::memcmp(&a.convergence, &b.convergence, sizeof a.convergence) == 0;
 }
 
@@ -126,6 +143,23 @@ struct SurveyStore {
     std::vector<ProbeRecord> m_probeRecords;
     std::vector<SyncRecord> m_syncRecords;
     std::vector<HoleParams> m_holeParams;
+    // The last hole id handed out: ids only grow within a survey.
+    std::uint32_t m_lastHoleId = 0;
+
+    HoleId NewHoleId() { return HoleId{++m_lastHoleId}; }
+
+    // Holes from `first` on joined the survey with ids of their own making (a file's, a
+    // merged file's, an archive revision's): each keeps its id unless it is 0 or an
+    // earlier hole has it, and then gets a fresh one. The counter moves past them all.
+    void AdoptHoleIds(std::size_t first) {
+        std::unordered_set<std::uint32_t> taken;
+        for (const HoleSurvey& h : m_holes) m_lastHoleId = std::max(m_lastHoleId, h.id.value);
+        for (std::size_t i = 0; i < m_holes.size(); ++i) {
+            HoleId& id = m_holes[i].id;
+            if (i >= first && (!id || taken.count(id.value) != 0)) id = NewHoleId();
+            taken.insert(id.value);
+        }
+    }
 
     void ClearCollections() {
         m_holes.clear();
@@ -133,6 +167,7 @@ struct SurveyStore {
         m_syncRecords.clear();
         m_holeParams.clear();
         m_settings = {};
+        m_lastHoleId = 0;
     }
 };
 

@@ -33,6 +33,9 @@ bool Recompute(SurveyStore& store, SurveyChange change) {
         case SurveyChange::DownloadEnded:
             // Holes need both streams; until the second download ends they stay as they are.
             if (store.m_probeRecords.empty() || store.m_syncRecords.empty()) return false;
+            // The records came from the instruments anew: their holes are new holes,
+            // whatever holes the survey had before.
+            store.m_holes.clear();
             AssembleHoles(store);
             return true;
         case SurveyChange::ParamsSaved:

@@ -17,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <system_error>
+#include <unordered_set>
 
 #include "atomic_file.h"
 #include "core/survey_bounds.h"
@@ -49,6 +50,14 @@ std::uint32_t Crc32(std::uint32_t crc, const void* data, std::size_t n) {
 }
 
 // ---- Writing --------------------------------------------------------------------
+
+// Whether every hole has an id and no two the same.
+bool UsableHoleIds(const std::vector<HoleSurvey>& holes) {
+    std::unordered_set<std::uint32_t> seen;
+    seen.reserve(holes.size());
+    return std::all_of(holes.begin(), holes.end(),
+                       [&](const HoleSurvey& h) { return h.id && seen.insert(h.id.value).second; });
+}
 
 struct StringOut {
     std::string& bytes;
@@ -179,6 +188,13 @@ std::string ExtensionPayload(const SurveyStore& s) {
         Append(payload, p.north);
     }
     AppendPapers(payload, s.m_settings);
+    // The holes' ids, as a reopen gives them: holes put together without ids (0, or
+    // one id twice) are written as 1..n, so that a save of the reopened survey is
+    // this file again.
+    Append(payload, static_cast<std::uint32_t>(s.m_holes.size()));
+    const bool usable = UsableHoleIds(s.m_holes);
+    for (std::size_t i = 0; i < s.m_holes.size(); ++i)
+        Append(payload, usable ? s.m_holes[i].id.value : static_cast<std::uint32_t>(i + 1));
     return payload;
 }
 
@@ -541,6 +557,23 @@ bool TakePapers(PayloadReader& in, SurveySettings& settings) {
     return true;
 }
 
+// The holes' ids, after a count that must match the holes. Whether they are usable ids
+// (none 0, none twice) is settled when the image is read whole.
+bool TakeHoleIds(PayloadReader& in, std::vector<HoleSurvey>& holes) {
+    std::uint32_t n = 0;
+    if (!in.Take(n) || n != holes.size() || in.left() / 4 < n) return false;
+    for (HoleSurvey& h : holes) in.Take(h.id.value);
+    return true;
+}
+
+// Ids that cannot tell the holes apart (a file without them, or with a 0 or one id
+// twice) are given again as 1..n in the holes' order.
+void CheckHoleIds(std::vector<HoleSurvey>& holes) {
+    if (UsableHoleIds(holes)) return;
+    std::uint32_t next = 0;
+    for (HoleSurvey& h : holes) h.id = HoleId{++next};
+}
+
 // The extension's payload; what follows the fields this reader knows is for later
 // versions and is passed over. A payload that ends after a group of fields, as an
 // older writer's does, leaves the later groups at their defaults; one that ends inside
@@ -562,7 +595,9 @@ bool ParseExtension(std::string_view payload, SurveyImage& image) {
     if (in.left() == 0) return true;
     if (!TakeDrainage(in, image.settings.drainage)) return false;
     if (in.left() == 0) return true;
-    return TakePapers(in, image.settings);
+    if (!TakePapers(in, image.settings)) return false;
+    if (in.left() == 0) return true;
+    return TakeHoleIds(in, image.holes);
 }
 
 // After the last hole block a Sondara file may hold its extension: the magic, a byte
@@ -687,6 +722,7 @@ SurveyImage ReadImage(Reader& in) {
                           : have < kMagicSize ? EndsEarly(SurveyPart::Header)
                                               : ReadSections(in, image);
     if (!damage) damage = CheckBounds(image);
+    if (!damage) CheckHoleIds(image.holes);
     if (damage) {
         image = SurveyImage{};  // all or nothing
         image.status = ImageStatus::Damaged;
@@ -811,7 +847,10 @@ FileResult LoadSurveyFile(SurveyStore& store, const std::string& path, int fileO
     AppendAll(store.m_probeRecords, image.probeRecords);
     AppendAll(store.m_syncRecords, image.syncRecords);
     AppendAll(store.m_holeParams, image.holeParams);
+    const std::size_t firstNew = store.m_holes.size();
     AppendAll(store.m_holes, image.holes);
+    // A merged file's ids are its own: those the survey has already are given anew.
+    store.AdoptHoleIds(firstNew);
     // The survey's settings are the first file's; later files of a merge join it.
     if (fileOfOpen <= 1) store.m_settings = image.settings;
     RunPostLoadSteps(store, fileOfOpen, image.exactCollars);

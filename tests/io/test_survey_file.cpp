@@ -41,11 +41,11 @@ std::string FixedLayoutOf(const std::string& bytes) { return bytes.substr(0, byt
 TEST(SurveyFile, EmptyStore_IsMagicAndFourZeroCountsThenTheExtension) {
     const std::string bytes = SurveyFileBytes(SurveyStore{});
     EXPECT_EQ(FixedLayoutOf(bytes), std::string("QRVTMWLN") + std::string(16, '\0'));
-    // "SNDRXT01", 116 bytes follow: local grid, mean angle, no parameter and no hole
+    // "SNDRXT01", 120 bytes follow: local grid, mean angle, no parameter and no hole
     // collars, no design depths, a mask without limits and six unused limits, no
     // drainage radius and no control area vertices, three empty labels, no collar-offset
-    // limit and no design collars.
-    EXPECT_EQ(bytes.substr(24), std::string("SNDRXT01\x74\0\0\0", 12) + std::string(116, '\0'));
+    // limit, no design collars and no hole ids.
+    EXPECT_EQ(bytes.substr(24), std::string("SNDRXT01\x78\0\0\0", 12) + std::string(120, '\0'));
 }
 
 TEST(SurveyFile, OneOfEach_Is448BytesInTheFileOrder) {

@@ -125,7 +125,8 @@ TEST(SurveyOfficeFile, LabelsDesignCollarsAndTheCollarOffsetLimitSurviveSaveAndO
     const SurveyLabels& l = raw.m_settings.labels;
     std::size_t papers = 3 * 4 + 2 * (l.mine.size() + l.drillSite.size() + l.instrument.size()) + 4 + 8 + 4;
     for (const DesignCollar& c : raw.m_settings.acceptance.designCollars) papers += 4 + 2 * c.name.size() + 16;
-    const std::size_t beforePapers = size - papers;
+    const std::size_t holeIds = 4 + 4 * raw.m_holes.size();  // the group after the papers
+    const std::size_t beforePapers = size - holeIds - papers;
     const SurveyImage older = ParseSurveyImage(WithPayloadCut(bytes, beforePapers));
     ASSERT_EQ(older.status, ImageStatus::Ok);
     EXPECT_EQ(older.settings.labels, SurveyLabels{});
