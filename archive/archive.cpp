@@ -364,15 +364,22 @@ void Archive::Store(const std::vector<PreparedSurvey*>& surveys, const std::stri
                 hole.read = hole.latest = q->value(1).toInt();
                 q->finish();
             }
-            const auto opened = basis.openedRevisions.find(c.name);
-            if (opened != basis.openedRevisions.end() && hole.latest == 0 && opened->second != 0) {
+            std::optional<int> opened;
+            bool unchanged = false;
+            if (const auto byId = basis.openedHoles.find(c.hole->id); byId != basis.openedHoles.end()) {
+                opened = byId->second.revision;
+                unchanged = byId->second.unchanged;
+            } else if (const auto byName = basis.openedRevisions.find(c.name); byName != basis.openedRevisions.end()) {
+                opened = byName->second;
+            }
+            if (opened && hole.latest == 0 && *opened != 0) {
                 // Opened from a revision this hole never had: not the hole that was opened.
-                result.Fail({ArchiveProblemKind::NoSuchRevision, c.name, survey->file, opened->second});
+                result.Fail({ArchiveProblemKind::NoSuchRevision, c.name, survey->file, *opened});
                 continue;
             }
-            if (opened != basis.openedRevisions.end() && opened->second != hole.latest) {
+            if (opened && *opened != hole.latest) {
                 ArchiveProblem conflict{ArchiveProblemKind::Conflict, c.name, survey->file};
-                conflict.conflict = {c.name, hole.id, opened->second, hole.latest, {}, 0};
+                conflict.conflict = {c.name, hole.id, *opened, hole.latest, {}, 0};
                 QSqlQuery& q = backend_->Run(
                     QStringLiteral("SELECT saved_by, saved_at FROM revisions WHERE hole_id = ? AND revision = ?"),
                     {Long(hole.id), hole.latest}, ok);
@@ -383,6 +390,10 @@ void Archive::Store(const std::vector<PreparedSurvey*>& surveys, const std::stri
                 q.finish();
                 result.Fail(std::move(conflict));
                 continue;  // every conflicting hole is named; nothing is stored
+            }
+            if (unchanged) {
+                survey->outcome.saved.push_back({hole.id, c.name, hole.latest});
+                continue;
             }
             const int revision = ++hole.latest;
             const HoleParams& p = c.params != nullptr ? *c.params : c.hole->params();
@@ -401,7 +412,9 @@ void Archive::Store(const std::vector<PreparedSurvey*>& surveys, const std::stri
     // Moves each hole on only from the revision read above: a writer that got in between
     // (possible only if the lock above were missing) makes this a conflict.
     std::vector<const HoleState*> moved;
-    for (const auto& [key, hole] : holes) moved.push_back(&hole);
+    for (const auto& [key, hole] : holes) {
+        if (hole.latest != hole.read) moved.push_back(&hole);
+    }
     for (std::size_t from = 0; from < moved.size(); from += kRowsPerStatement) {
         const std::size_t to = std::min(moved.size(), from + kRowsPerStatement);
         QVariantList values;

@@ -187,6 +187,15 @@ struct SaveBasis {
     // latest revision is another one is a conflict; a hole not named here goes on
     // top of whatever is latest (an import).
     std::map<std::string, int> openedRevisions;
+    // By the hole's id in the survey, which a name cannot be (two drill sites may both
+    // have a "1号孔"): the revision it was opened from, checked as above and before
+    // its name. A hole unchanged since is checked but stored as no new revision; the
+    // save reports it at the revision it has.
+    struct Opened {
+        int revision = 0;
+        bool unchanged = false;
+    };
+    std::map<HoleId, Opened> openedHoles;
 };
 
 // The current schema version; Initialize brings an older archive up to it.

@@ -24,6 +24,7 @@
 
 #include "core/text.h"
 #include "io/file_kind.h"
+#include "io/survey_file.h"
 #include "ui/common/archive_messages.h"
 #include "ui/common/document.h"
 #include "ui/common/messages.h"
@@ -62,6 +63,22 @@ QString VerdictText(sondara::ArchiveVerdict verdict) {
             break;
     }
     return ArchiveDialog::tr("未验收");
+}
+
+// What the archive stores of a hole: the hole with its parameter entry (the first of
+// its name, as the archive takes it) and the survey's settings, as one image; equal
+// fingerprints say a save would store what the archive holds already.
+std::size_t HoleFingerprint(const sondara::SurveyStore& store, const sondara::HoleSurvey& hole) {
+    sondara::SurveyStore one;
+    one.m_settings = store.m_settings;
+    for (const sondara::HoleParams& p : store.m_holeParams) {
+        if (p.name == hole.name) {
+            one.m_holeParams.push_back(p);
+            break;
+        }
+    }
+    one.m_holes.push_back(hole);
+    return std::hash<std::string>{}(sondara::SurveyFileBytes(one));
 }
 
 }  // namespace
@@ -211,20 +228,21 @@ bool ArchiveDialog::OpenInWindow(ItemKind kind, std::int64_t id, int revision) {
                                   : kind == ItemKind::Site ? archive_->OpenSite(id)
                                                            : archive_->OpenFace(id);
     if (!sondara::ShowArchiveResult(opened)) return false;
-    basis_.openedRevisions.clear();
-    siteOf_.clear();
     std::set<std::int64_t> sites;
-    for (const sondara::ArchivedHole& h : opened.holes) {
-        basis_.openedRevisions[h.name] = h.revision;
-        siteOf_[h.name] = Q(h.site);
-        sites.insert(h.siteId);
-    }
+    for (const sondara::ArchivedHole& h : opened.holes) sites.insert(h.siteId);
     openedSites_ = int(sites.size());
     openedKind_ = kind;
     openedId_ = id;
     openedFace_ = opened.holes.empty() ? QString() : Q(opened.holes.front().face);
     openedSite_ = sites.size() == 1 ? Q(opened.holes.front().site) : QString();
     document_.store() = std::move(opened.store);
+    // The archive gives one entry per hole of the survey, in its order.
+    opened_.clear();
+    const sondara::SurveyStore& store = document_.store();
+    for (std::size_t i = 0; i < store.m_holes.size() && i < opened.holes.size(); ++i) {
+        const sondara::HoleSurvey& hole = store.m_holes[i];
+        opened_[hole.id] = {opened.holes[i].revision, Q(opened.holes[i].site), HoleFingerprint(store, hole)};
+    }
     document_.ClearUndo();
     document_.setFilePath({});
     document_.setModified(false);
@@ -241,13 +259,22 @@ bool ArchiveDialog::SaveToArchive(const QString& face, const QString& site, cons
     const bool toTheirSites = site.isEmpty() && face == openedFace_ && openedSites_ > 1;
     std::vector<sondara::ArchivePlace> places;
     for (const sondara::HoleSurvey& h : store.m_holes) {
-        const auto where = toTheirSites ? siteOf_.find(sondara::Utf16ToUtf8(h.name)) : siteOf_.end();
-        places.push_back({U8(face), U8(where == siteOf_.end() ? site : where->second)});
+        const auto where = toTheirSites ? opened_.find(h.id) : opened_.end();
+        places.push_back({U8(face), U8(where == opened_.end() ? site : where->second.site)});
     }
     // Holes opened from elsewhere keep no revision to be checked against in this place.
+    // Each hole is checked against the revision it came from; one unchanged since is
+    // checked but stored as no new revision.
     const bool samePlace = face == openedFace_ && site == openedSite_;
-    const sondara::SaveOutcome saved = archive_->SaveToPlaces(
-        store, places, U8(user_->text()), U8(comment), samePlace || toTheirSites ? basis_ : sondara::SaveBasis{});
+    sondara::SaveBasis basis;
+    std::vector<std::size_t> fingerprints;
+    for (const sondara::HoleSurvey& h : store.m_holes) {
+        fingerprints.push_back(HoleFingerprint(store, h));
+        const auto from = opened_.find(h.id);
+        if ((samePlace || toTheirSites) && from != opened_.end())
+            basis.openedHoles[h.id] = {from->second.revision, from->second.fingerprint == fingerprints.back()};
+    }
+    const sondara::SaveOutcome saved = archive_->SaveToPlaces(store, places, U8(user_->text()), U8(comment), basis);
     if (!saved) {
         sondara::ShowArchiveResult(saved);
         if (saved.Has(ArchiveProblemKind::Conflict) &&
@@ -261,15 +288,13 @@ bool ArchiveDialog::SaveToArchive(const QString& face, const QString& site, cons
         }
         return false;
     }
+    // The archive reports one revision per hole, in the survey's order: what the window
+    // holds now is what those revisions hold.
     const std::vector<sondara::SavedRevision>& done = saved.saved;
-    for (const sondara::SavedRevision& r : done) basis_.openedRevisions[r.name] = r.revision;
+    opened_.clear();
+    for (std::size_t i = 0; i < done.size() && i < store.m_holes.size(); ++i)
+        opened_[store.m_holes[i].id] = {done[i].revision, Q(places[i].site), fingerprints[i]};
     if (!toTheirSites) {
-        basis_.openedRevisions.clear();
-        siteOf_.clear();
-        for (const sondara::SavedRevision& r : done) {
-            basis_.openedRevisions[r.name] = r.revision;
-            siteOf_[r.name] = site;
-        }
         openedFace_ = face;
         openedSite_ = site;
         openedSites_ = 1;
@@ -338,6 +363,11 @@ QString ArchiveDialog::ChangesText(std::int64_t holeId, int earlier, int later) 
         lines << tr("原始记录改变");
     if (lines.isEmpty()) lines << tr("没有改变");
     return tr("第 %1 版 → 第 %2 版\n").arg(earlier).arg(later) + lines.join('\n');
+}
+
+int ArchiveDialog::OpenedRevision(sondara::HoleId id) const {
+    const auto at = opened_.find(id);
+    return at == opened_.end() ? 0 : at->second.revision;
 }
 
 QTreeWidgetItem* ArchiveDialog::Selected(ItemKind& kind, std::int64_t& id) const {

@@ -54,8 +54,9 @@ public:
     QLineEdit& locationBox() { return *location_; }
     QLineEdit& userBox() { return *user_; }
     QLineEdit& nameSearch() { return *name_; }
-    // The revisions the open survey's holes came from, by name.
-    const std::map<std::string, int>& openedRevisions() const { return basis_.openedRevisions; }
+    // The revision the open survey's hole `id` came from or was last saved as; 0 for a
+    // hole the archive has not given or taken.
+    int OpenedRevision(sondara::HoleId id) const;
 
 private:
     void OnOpenSelected();
@@ -79,11 +80,17 @@ private:
     QDateEdit* from_;
     QDateEdit* to_;
     QTreeWidget* tree_;
-    // What is open in the window: where it came from, to save it back there.
-    sondara::SaveBasis basis_;
+    // What each hole of the window came from, by its id (two drill sites may both have
+    // a "1号孔"): the revision, the drill site, and the fingerprint of what the archive
+    // holds of it, so that a hole unchanged since gets no new revision.
+    struct OpenedHole {
+        int revision = 0;
+        QString site;
+        std::size_t fingerprint = 0;
+    };
+    std::map<sondara::HoleId, OpenedHole> opened_;
     ItemKind openedKind_ = ItemKind::Hole;
     std::int64_t openedId_ = 0;
     QString openedFace_, openedSite_;  // the site is empty when the survey came from several
     int openedSites_ = 0;
-    std::map<std::string, QString> siteOf_;  // each opened hole's drill site, by name
 };
