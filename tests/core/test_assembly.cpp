@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <random>
 
 #include "core/assembly.h"
+#include "core/survey_pipeline.h"
 #include "tests/core/survey_builders.h"
 #include "tests/support/assembly_reference.h"
 
@@ -234,6 +236,73 @@ TEST(Assembly, FastAssembly_EqualsTheReferenceScanAtSubMillisecondEdgesOnAnyDate
             ExpectSameHoles(fast, reference);
             if (HasFatalFailure() || HasNonfatalFailure()) FAIL() << "base " << base << ", run " << run;
         }
+    }
+}
+
+// Three holes the synchronizer numbers 0, 1 and 2, two samples each.
+SurveyStore ThreeHoles() {
+    std::vector<ProbeRecord> probes;
+    std::vector<SyncRecord> syncs;
+    for (int i = 0; i < 6; ++i) {
+        syncs.push_back(Sync(100.0 * i, i / 2));
+        probes.push_back(Probe(100.0 * i + 5));
+    }
+    return StoreOf(probes, syncs);
+}
+
+std::vector<std::uint32_t> IdsOf(const SurveyStore& store) {
+    std::vector<std::uint32_t> ids;
+    for (const HoleSurvey& h : store.m_holes) ids.push_back(h.id.value);
+    return ids;
+}
+
+TEST(Assembly, HoleIds_AReturningHoleKeepsItsId_OthersGetIdsNeverHandedOutBefore) {
+    const struct Case {
+        const char* what;
+        std::function<void(SurveyStore&)> edit;
+        SurveyChange change;
+        std::vector<std::uint32_t> ids;
+    } cases[] = {
+        {"synchronizer times corrected by a second",
+         [](SurveyStore& s) {
+             for (SyncRecord& r : s.m_syncRecords) r.time = test::At((r.time.dt - test::kBaseDay) * 86400 + 1);
+         },
+         SurveyChange::SyncCorrected,
+         {1, 2, 3}},
+        {"a fourth hole's records added",
+         [](SurveyStore& s) {
+             s.m_syncRecords.push_back(Sync(600, 3));
+             s.m_probeRecords.push_back(Probe(605));
+         },
+         SurveyChange::SyncCorrected,
+         {1, 2, 3, 4}},
+        {"every synchronizer number changed: known by place",
+         [](SurveyStore& s) {
+             for (SyncRecord& r : s.m_syncRecords) r.hole += 10;
+         },
+         SurveyChange::SyncCorrected,
+         {1, 2, 3}},
+        {"the last hole's records gone, then back: a fresh id",
+         [](SurveyStore& s) {
+             const SurveyStore all = s;
+             s.m_syncRecords.resize(4);
+             s.m_probeRecords.resize(4);
+             Recompute(s, SurveyChange::SyncCorrected);
+             ASSERT_EQ(IdsOf(s), (std::vector<std::uint32_t>{1, 2}));
+             s.m_syncRecords = all.m_syncRecords;
+             s.m_probeRecords = all.m_probeRecords;
+         },
+         SurveyChange::SyncCorrected,
+         {1, 2, 4}},
+        {"a new download of the same numbers: new holes", [](SurveyStore&) {}, SurveyChange::DownloadEnded, {4, 5, 6}},
+    };
+    for (const Case& c : cases) {
+        SurveyStore store = ThreeHoles();
+        Recompute(store, SurveyChange::Loaded);
+        ASSERT_EQ(IdsOf(store), (std::vector<std::uint32_t>{1, 2, 3}));
+        c.edit(store);
+        Recompute(store, c.change);
+        EXPECT_EQ(IdsOf(store), c.ids) << c.what;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+#include "core/survey_pipeline.h"
 #include "core/trajectory.h"
 #include "io/atomic_file.h"
 #include "io/file_kind.h"
@@ -504,6 +505,78 @@ TEST(AtomicFile, Extensions_CompareWithoutCase) {
     EXPECT_EQ(LowerExtension("/a/b/Survey.BhX"), "bhx");
     EXPECT_EQ(LowerExtension("x.tar.XLSX"), "xlsx");
     EXPECT_EQ(LowerExtension("dir.d/name"), "");
+}
+
+std::vector<std::uint32_t> HoleIdsOf(const std::vector<HoleSurvey>& holes) {
+    std::vector<std::uint32_t> ids;
+    for (const HoleSurvey& h : holes) ids.push_back(h.id.value);
+    return ids;
+}
+
+// The image with the hole ids group (the payload's last 4 × holes bytes) overwritten.
+std::string WithHoleIds(std::string bytes, const std::vector<std::uint32_t>& ids) {
+    std::memcpy(bytes.data() + bytes.size() - 4 * ids.size(), ids.data(), 4 * ids.size());
+    return bytes;
+}
+
+// The image as a writer before the hole ids left it: the payload ends before the group.
+std::string WithoutHoleIds(const std::string& bytes, std::size_t holes) {
+    const std::size_t group = 4 + 4 * holes;
+    std::string cut = bytes.substr(0, bytes.size() - group);
+    const std::size_t sizeAt = bytes.rfind(kExtensionMagic) + 8;
+    const std::uint32_t size = U32At(bytes, sizeAt) - static_cast<std::uint32_t>(group);
+    std::memcpy(cut.data() + sizeAt, &size, 4);
+    return cut;
+}
+
+TEST(SurveyFile, HoleIds_SurviveSaveAndOpen_UnusableOnesAreGivenAgainInOrder) {
+    SurveyStore s = Assembled();
+    ASSERT_EQ(s.m_holes.size(), 2u);
+    s.m_holes[0].id = HoleId{7};
+    s.m_holes[1].id = HoleId{3};
+    const std::string bytes = SurveyFileBytes(s);
+    // The payload ends with the count and the ids.
+    ASSERT_EQ(U32At(bytes, bytes.size() - 12), 2u);
+    const struct {
+        const char* what;
+        std::string image;
+        std::vector<std::uint32_t> ids;
+    } cases[] = {
+        {"as saved", bytes, {7, 3}},
+        {"an id 0", WithHoleIds(bytes, {0, 3}), {1, 2}},
+        {"one id twice", WithHoleIds(bytes, {5, 5}), {1, 2}},
+        {"an older writer's payload, without the group", WithoutHoleIds(bytes, 2), {1, 2}},
+    };
+    for (const auto& c : cases) {
+        const SurveyImage image = ParseSurveyImage(c.image);
+        ASSERT_EQ(image.status, ImageStatus::Ok) << c.what;
+        EXPECT_EQ(HoleIdsOf(image.holes), c.ids) << c.what;
+    }
+
+    // Through the file: the ids come back, the fixed layout is the one it was, and the
+    // reopened survey saves as this very file; a later hole gets an id never used.
+    TempDir dir;
+    ASSERT_TRUE(SaveSurveyFile(s, dir / "ids.bhx").ok());
+    SurveyStore opened;
+    ASSERT_TRUE(OpenSurveyFiles(opened, {dir / "ids.bhx"}).ok());
+    EXPECT_EQ(HoleIdsOf(opened.m_holes), (std::vector<std::uint32_t>{7, 3}));
+    EXPECT_EQ(SavedSurveyFileBytes(opened), test::ReadBytes(dir / "ids.bhx"));
+    EXPECT_EQ(FixedLayoutOf(SurveyFileBytes(opened)), FixedLayoutOf(SurveyFileBytes(Assembled())));
+    EXPECT_EQ(opened.NewHoleId(), HoleId{8});
+
+    // Holes read from a file know no synchronizer numbers: a rebuild keeps ids by place.
+    SurveyStore rebuilt = opened;
+    Recompute(rebuilt, SurveyChange::SyncCorrected);
+    EXPECT_EQ(HoleIdsOf(rebuilt.m_holes), (std::vector<std::uint32_t>{7, 3}));
+
+    // A second file of a merge keeps the ids the survey has not used, and gets fresh
+    // ones for the rest.
+    s.m_holes[0].id = HoleId{3};
+    s.m_holes[1].id = HoleId{12};
+    ASSERT_TRUE(SaveSurveyFile(s, dir / "more.bhx").ok());
+    SurveyStore merged;
+    ASSERT_TRUE(OpenSurveyFiles(merged, {dir / "ids.bhx", dir / "more.bhx"}).ok());
+    EXPECT_EQ(HoleIdsOf(merged.m_holes), (std::vector<std::uint32_t>{7, 3, 13, 12}));
 }
 
 }  // namespace
