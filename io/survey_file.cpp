@@ -739,6 +739,33 @@ void AppendAll(std::vector<T>& to, std::vector<T>& from) {
         to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
 }
 
+// The parameter table is applied to the holes by position, so a later file of a merge
+// must not simply follow the survey's table: entries no hole has reached yet would
+// pass the file's holes parameters of others. The table becomes one entry per hole
+// of the survey, one per hole of the file, then the entries of both that no hole has
+// reached yet; a hole without an entry of its own is given its own parameters.
+void JoinParameterTables(SurveyStore& store, SurveyImage& image) {
+    const bool firstFile = store.m_holes.empty() && store.m_holeParams.empty();
+    if (firstFile || (store.m_holes.empty() && image.holes.empty())) {
+        AppendAll(store.m_holeParams, image.holeParams);
+        return;
+    }
+    std::vector<HoleParams>& ours = store.m_holeParams;
+    std::vector<HoleParams>& theirs = image.holeParams;
+    auto splitAt = [](std::vector<HoleParams>& table, const std::vector<HoleSurvey>& holes) {
+        for (std::size_t i = table.size(); i < holes.size(); ++i) table.push_back(holes[i].params());
+        std::vector<HoleParams> waiting(std::make_move_iterator(table.begin() + std::ptrdiff_t(holes.size())),
+                                        std::make_move_iterator(table.end()));
+        table.resize(holes.size());
+        return waiting;
+    };
+    std::vector<HoleParams> oursWaiting = splitAt(ours, store.m_holes);
+    std::vector<HoleParams> theirsWaiting = splitAt(theirs, image.holes);
+    AppendAll(ours, theirs);
+    AppendAll(ours, oursWaiting);
+    AppendAll(ours, theirsWaiting);
+}
+
 // ---- Names ----------------------------------------------------------------------
 
 // The names of one list that a save would shorten, each once, in order.
@@ -846,7 +873,7 @@ FileResult LoadSurveyFile(SurveyStore& store, const std::string& path, int fileO
     }
     AppendAll(store.m_probeRecords, image.probeRecords);
     AppendAll(store.m_syncRecords, image.syncRecords);
-    AppendAll(store.m_holeParams, image.holeParams);
+    JoinParameterTables(store, image);
     const std::size_t firstNew = store.m_holes.size();
     AppendAll(store.m_holes, image.holes);
     // A merged file's ids are its own: those the survey has already are given anew.

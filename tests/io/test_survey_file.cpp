@@ -183,6 +183,30 @@ TEST(SurveyFile, MergedFiles_AppendInOrderAndApplyParamsByPosition) {
     EXPECT_EQ(loaded.m_holeParams[2].name, u"X1");
 }
 
+// A first file with a parameter entry no hole has reached yet: the second file's holes
+// keep their own parameters, and the waiting entry stays after them.
+TEST(SurveyFile, MergedFilesWithHoles_KeepEachHolesParametersPastAWaitingEntry) {
+    TempDir dir;
+    SurveyStore a = Assembled();
+    a.m_holeParams.push_back(test::ParamsNamed(u"PENDING"));
+    SurveyStore b = Assembled();
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::u16string name = i == 0 ? u"B1" : u"B2";
+        b.m_holeParams[i].name = name;
+        b.m_holes[i].name = name;
+    }
+    b.m_holeParams.resize(1);  // B2 has no entry of its own: its hole's parameters stand
+    ShowFileResult(SaveSurveyFile(a, dir / "a.bhx"));
+    ShowFileResult(SaveSurveyFile(b, dir / "b.bhx"));
+    SurveyStore loaded;
+    ASSERT_TRUE(ShowFileResult(OpenSurveyFiles(loaded, {dir / "a.bhx", dir / "b.bhx"})));
+    std::vector<std::u16string> holes, table;
+    for (const HoleSurvey& h : loaded.m_holes) holes.push_back(h.name);
+    for (const HoleParams& p : loaded.m_holeParams) table.push_back(p.name);
+    EXPECT_EQ(holes, (std::vector<std::u16string>{u"K1", u"孔2", u"B1", u"B2"}));
+    EXPECT_EQ(table, (std::vector<std::u16string>{u"K1", u"孔2", u"B1", u"B2", u"PENDING"}));
+}
+
 TEST(SurveyFile, Open_ReplacesTheStoreWhileCancelChangesNothing) {
     SurveyStore s = Assembled();
     const std::string before = SurveyFileBytes(s);

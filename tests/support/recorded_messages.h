@@ -2,6 +2,7 @@
 // A message sink for tests: what the program would have shown, answered from a queue.
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "ui/common/messages.h"
@@ -18,6 +19,12 @@ public:
     }
 
     const std::vector<Message>& messages() const { return messages_; }
+    // Every text so far, one per line: what a failed assertion prints.
+    std::string Texts() const {
+        std::string all;
+        for (const Message& m : messages_) all += m.text + '\n';
+        return all;
+    }
     void Answer(MessageAnswer a) { answers_.push_back(a); }
 
 private:

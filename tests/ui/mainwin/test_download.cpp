@@ -46,7 +46,7 @@ TEST(Download, BothInstrumentsFromSimulator_FillTableWithHoles) {
     ASSERT_TRUE(sim.ready) << "the simulator registers COM4";
 
     RecordedMessages messages;
-    ASSERT_TRUE(f.frame->OpenComPort(4));
+    ASSERT_TRUE(f.frame->OpenComPort(4)) << messages.Texts() << f.frame->statusText().toStdString();
     int finished = 0;
     QObject::connect(f.frame.get(), &CMainFrame::deviceEvent,
                      [&](const DeviceEvent& e) { finished += std::holds_alternative<DownloadFinished>(e); });
@@ -94,7 +94,7 @@ TEST(Download, RealTimeOutput_ShowsLiveValuesUntilDialogCloses) {
     Simulator sim(f);
     ASSERT_TRUE(sim.ready);
     RecordedMessages messages;
-    ASSERT_TRUE(f.frame->OpenComPort(4));
+    ASSERT_TRUE(f.frame->OpenComPort(4)) << messages.Texts() << f.frame->statusText().toStdString();
     int shown = 0;
     QObject::connect(f.frame.get(), &CMainFrame::deviceEvent,
                      [&](const DeviceEvent& e) { shown += std::holds_alternative<LiveSample>(e); });
@@ -119,7 +119,7 @@ TEST(Download, LostRecord_IsReportedAndFilledInOnTheNextDownload) {
     Simulator sim(f, {"--role", "sync", "--drop-once", "7", "--drop-once", "39", "--pace"});
     ASSERT_TRUE(sim.ready);
     RecordedMessages messages;
-    ASSERT_TRUE(f.frame->OpenComPort(4));
+    ASSERT_TRUE(f.frame->OpenComPort(4)) << messages.Texts() << f.frame->statusText().toStdString();
     int finished = 0;
     QObject::connect(f.frame.get(), &CMainFrame::deviceEvent,
                      [&](const DeviceEvent& e) { finished += std::holds_alternative<DownloadFinished>(e); });
@@ -158,7 +158,7 @@ TEST(Download, StopAndHangUp_KeepWhatArrivedAndShowTheLinkClosed) {
     Simulator sim(f, {"--role", "sync", "--pace", "--hangup-after", "30"});
     ASSERT_TRUE(sim.ready);
     RecordedMessages messages;
-    ASSERT_TRUE(f.frame->OpenComPort(4));
+    ASSERT_TRUE(f.frame->OpenComPort(4)) << messages.Texts() << f.frame->statusText().toStdString();
     f.Command(command::kSyncDownload).trigger();
     ASSERT_TRUE(test::RunUntil([&] { return f.document.store().m_syncRecords.size() >= 5; }, 10000));
     f.Command(command::kStopDownload).trigger();
