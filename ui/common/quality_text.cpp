@@ -149,16 +149,19 @@ std::string QualitySummaryText(const QualityReport& report, const QualityOptions
 
 namespace {
 
-// The rod-key and station lines of every hole, or of hole `only` when it is not -1.
+// The rod-key and station lines of every hole, or of hole `only` when it is not -1,
+// until there are `most` lines.
 void AddHoleFindingLines(const QualityReport& report, const SurveyStore& store, const QualityOptions& options, int only,
-                         std::vector<std::string>& lines) {
+                         std::vector<std::string>& lines, std::size_t most = std::numeric_limits<std::size_t>::max()) {
     for (const RodKeyFinding& f : report.rodKeys) {
+        if (lines.size() >= most) return;
         if (only >= 0 && f.hole != only) continue;
         lines.push_back(RodKeyFindingText(store, f));
     }
     for (const HoleQuality& h : report.holes) {
         if (only >= 0 && h.hole != only) continue;
         for (const StationQuality& s : h.stations) {
+            if (lines.size() >= most) return;
             if (s.flags) lines.push_back(StationFindingText(store, h, s, options));
         }
     }
@@ -167,7 +170,7 @@ void AddHoleFindingLines(const QualityReport& report, const SurveyStore& store, 
 }  // namespace
 
 std::vector<std::string> QualityFindingLines(const QualityReport& report, const SurveyStore& store,
-                                             const QualityOptions& options) {
+                                             const QualityOptions& options, std::size_t most) {
     std::vector<std::string> lines;
     if (report.syncRecords > 0) lines.push_back(ClockOffsetText(report.clock));
     if (const int n = KeysWhileDrilling(report.clock))
@@ -181,7 +184,8 @@ std::vector<std::string> QualityFindingLines(const QualityReport& report, const 
         lines.push_back(
             Format(Tr(QT_TRANSLATE_NOOP("QualityText", "同步器记录 %d 条中有 %d 条未与探管数据配对")).c_str(),
                    report.syncRecords, report.unpairedSyncRecords));
-    AddHoleFindingLines(report, store, options, -1, lines);
+    AddHoleFindingLines(report, store, options, -1, lines, most);
+    if (lines.size() > most) lines.resize(most);
     return lines;
 }
 

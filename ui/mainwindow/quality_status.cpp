@@ -91,7 +91,8 @@ void QualityStatus::Refresh() {
     }
     report_ = sondara::CheckSurveyQuality(store, options_);
     label_->setText(QString::fromStdString(sondara::QualitySummaryText(report_, options_)));
-    const std::vector<std::string> lines = sondara::QualityFindingLines(report_, store, options_);
+    // One line past the tip's is worded, only to know that there are more.
+    const std::vector<std::string> lines = sondara::QualityFindingLines(report_, store, options_, kTipLines + 1);
     QStringList tip;
     for (const std::string& line : lines) {
         if (tip.size() == kTipLines) {
