@@ -19,10 +19,10 @@ struct StationKind {
     const char* text;
 };
 constexpr StationKind kStationKinds[] = {
-    {sondara::kFlagGravity, QT_TRANSLATE_NOOP("HoleFindingsList", "总重力超限 %1 个测点")},
-    {sondara::kFlagField, QT_TRANSLATE_NOOP("HoleFindingsList", "总磁场异常 %1 个测点")},
-    {sondara::kFlagDip, QT_TRANSLATE_NOOP("HoleFindingsList", "磁倾角异常 %1 个测点")},
-    {sondara::kFlagDogleg, QT_TRANSLATE_NOOP("HoleFindingsList", "狗腿度超限 %1 个测点")},
+    {sondara::kFlagGravity, QT_TRANSLATE_N_NOOP("HoleFindingsList", "总重力超限 %n 个测点")},
+    {sondara::kFlagField, QT_TRANSLATE_N_NOOP("HoleFindingsList", "总磁场异常 %n 个测点")},
+    {sondara::kFlagDip, QT_TRANSLATE_N_NOOP("HoleFindingsList", "磁倾角异常 %n 个测点")},
+    {sondara::kFlagDogleg, QT_TRANSLATE_N_NOOP("HoleFindingsList", "狗腿度超限 %n 个测点")},
 };
 
 const sondara::HoleQuality* HoleOf(const sondara::QualityReport& report, int hole) {
@@ -83,7 +83,7 @@ void HoleFindingsList::Show(const sondara::QualityReport& report, const sondara:
     for (const StationKind& k : kStationKinds) {
         int count = 0;
         for (const sondara::StationQuality& s : h->stations) count += (s.flags & k.flag) != 0;
-        if (count) addKind(int(k.flag), tr(k.text).arg(count), true);
+        if (count) addKind(int(k.flag), tr(k.text, nullptr, count), true);
     }
     if (h->method) addKind(kMethod, QString::fromStdString(sondara::MethodComparisonText(*h, store)), false);
     FitHeight();
