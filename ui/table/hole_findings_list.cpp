@@ -60,8 +60,14 @@ void HoleFindingsList::FitHeight() {
 
 void HoleFindingsList::Show(const sondara::QualityReport& report, const sondara::QualityOptions& options,
                             const sondara::SurveyStore& store, int hole) {
+    Show(std::make_shared<const sondara::QualityReport>(report), options, store, hole);
+}
+
+void HoleFindingsList::Show(std::shared_ptr<const sondara::QualityReport> shared,
+                            const sondara::QualityOptions& options, const sondara::SurveyStore& store, int hole) {
     clear();
-    report_ = report;
+    report_ = std::move(shared);
+    const sondara::QualityReport& report = *report_;
     options_ = options;
     store_ = &store;
     hole_ = hole;
@@ -90,7 +96,7 @@ void HoleFindingsList::Show(const sondara::QualityReport& report, const sondara:
 }
 
 void HoleFindingsList::Fill(QTreeWidgetItem* kind) {
-    if (kind->data(0, kFilledRole).toBool() || store_ == nullptr) return;
+    if (kind->data(0, kFilledRole).toBool() || store_ == nullptr || !report_) return;
     kind->setData(0, kFilledRole, true);
     const int which = kind->data(0, kKindRole).toInt();
     int shown = 0, rest = 0;
@@ -104,9 +110,9 @@ void HoleFindingsList::Fill(QTreeWidgetItem* kind) {
     };
     if (which == kMissedRods || which == kExtraRods) {
         const auto fault = which == kMissedRods ? sondara::RodKeyFault::Missed : sondara::RodKeyFault::Extra;
-        for (const sondara::RodKeyFinding& f : report_.rodKeys)
+        for (const sondara::RodKeyFinding& f : report_->rodKeys)
             if (f.hole == hole_ && f.fault == fault) add(sondara::RodKeyFindingText(*store_, f));
-    } else if (const sondara::HoleQuality* h = HoleOf(report_, hole_); h && which > 0) {
+    } else if (const sondara::HoleQuality* h = HoleOf(*report_, hole_); h && which > 0) {
         for (const sondara::StationQuality& s : h->stations)
             if (s.flags & unsigned(which)) add(sondara::StationFindingText(*store_, *h, s, options_));
     }
