@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <future>
+#include <system_error>
 
 #include "core/stations.h"
 
@@ -112,7 +113,13 @@ QualityReport CheckSurveyQuality(const SurveyStore& store, const QualityOptions&
     std::size_t records = store.m_probeRecords.size();
     for (const HoleSurvey& h : store.m_holes) records += h.records.size();
     std::future<void> helper;
-    if (records >= kRecordsWorthASecondThread && holeCount > 0) helper = std::async(std::launch::async, work);
+    if (records >= kRecordsWorthASecondThread && holeCount > 0) {
+        try {
+            helper = std::async(std::launch::async, work);
+        } catch (const std::system_error&) {
+            // No thread to be had: this one takes every task.
+        }
+    }
     work();
     if (helper.valid()) helper.get();
 
