@@ -74,6 +74,20 @@ float DesignMagneticAzimuth(const StepAngles& angles) { return angles.designAzi 
 
 }  // namespace
 
+namespace {
+
+// The geographic part of a mean-angle step, shared so that a pass after positions alone
+// ends exactly where the full step puts the hole.
+void StepPosition(const ProbeRecord& prev, ProbeRecord& cur, double length, float meanInc, float meanAzi,
+                  const StepAngles& angles) {
+    const float gridAzi = GridAzimuth(meanAzi, angles);
+    cur.x = prev.x + length * std::cos(DegToRad(meanInc)) * std::sin(DegToRad(gridAzi));
+    cur.y = prev.y + length * std::cos(DegToRad(meanInc)) * std::cos(DegToRad(gridAzi));
+    cur.z = prev.z + length * std::sin(DegToRad(meanInc));
+}
+
+}  // namespace
+
 void StepStation(const ProbeRecord& prev, ProbeRecord& cur, const StepAngles& angles) {
     const double length = double(cur.depth) - double(prev.depth);
     const float meanInc = (prev.inc + cur.inc) / 2;
@@ -85,10 +99,12 @@ void StepStation(const ProbeRecord& prev, ProbeRecord& cur, const StepAngles& an
     cur.dy = prev.dy + length * std::cos(DegToRad(incOffDesign)) * std::sin(DegToRad(aziOffDesign));
     cur.dz = prev.dz + length * std::sin(DegToRad(incOffDesign));
 
-    const float gridAzi = GridAzimuth(meanAzi, angles);
-    cur.x = prev.x + length * std::cos(DegToRad(meanInc)) * std::sin(DegToRad(gridAzi));
-    cur.y = prev.y + length * std::cos(DegToRad(meanInc)) * std::cos(DegToRad(gridAzi));
-    cur.z = prev.z + length * std::sin(DegToRad(meanInc));
+    StepPosition(prev, cur, length, meanInc, meanAzi, angles);
+}
+
+void StepStationPosition(const ProbeRecord& prev, ProbeRecord& cur, const StepAngles& angles) {
+    const double length = double(cur.depth) - double(prev.depth);
+    StepPosition(prev, cur, length, (prev.inc + cur.inc) / 2, MeanAzimuth(prev.azi, cur.azi), angles);
 }
 
 void StepStationMinimumCurvature(const ProbeRecord& prev, ProbeRecord& cur, const StepAngles& angles) {

@@ -49,6 +49,9 @@ float GridAzimuth(float magneticAzimuth, const StepAngles& angles);
 // The balanced tangential step from `prev` to `cur`: writes cur's dx, dy, dz, x, y, z.
 // Positions are summed in double and never rounded.
 void StepStation(const ProbeRecord& prev, ProbeRecord& cur, const StepAngles& angles);
+// The east, north and vertical part of that step alone (cur.x, cur.y, cur.z), to the
+// last bit what StepStation gives them: for a pass that needs only where the hole ends.
+void StepStationPosition(const ProbeRecord& prev, ProbeRecord& cur, const StepAngles& angles);
 
 // The minimum-curvature step from `prev` to `cur`, in both frames.
 void StepStationMinimumCurvature(const ProbeRecord& prev, ProbeRecord& cur, const StepAngles& angles);

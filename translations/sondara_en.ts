@@ -2350,22 +2350,6 @@ Position: %zu
 <context>
     <name>HoleFindingsList</name>
     <message>
-        <source>总重力超限 %1 个测点</source>
-        <translation>Total gravity out of tolerance: %1 stations</translation>
-    </message>
-    <message>
-        <source>总磁场异常 %1 个测点</source>
-        <translation>Total field anomalous: %1 stations</translation>
-    </message>
-    <message>
-        <source>磁倾角异常 %1 个测点</source>
-        <translation>Magnetic dip anomalous: %1 stations</translation>
-    </message>
-    <message>
-        <source>狗腿度超限 %1 个测点</source>
-        <translation>Dogleg over limit: %1 stations</translation>
-    </message>
-    <message>
         <source>漏记钻杆 %1 处</source>
         <translation>Missed rods: %1</translation>
     </message>
@@ -2376,6 +2360,34 @@ Position: %zu
     <message>
         <source>……另有 %1 项</source>
         <translation>…… %1 more</translation>
+    </message>
+    <message numerus="yes">
+        <source>总重力超限 %n 个测点</source>
+        <translation>
+            <numerusform>Total gravity out of tolerance: %n station</numerusform>
+            <numerusform>Total gravity out of tolerance: %n stations</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>总磁场异常 %n 个测点</source>
+        <translation>
+            <numerusform>Total field anomalous: %n station</numerusform>
+            <numerusform>Total field anomalous: %n stations</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>磁倾角异常 %n 个测点</source>
+        <translation>
+            <numerusform>Magnetic dip anomalous: %n station</numerusform>
+            <numerusform>Magnetic dip anomalous: %n stations</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>狗腿度超限 %n 个测点</source>
+        <translation>
+            <numerusform>Dogleg over limit: %n station</numerusform>
+            <numerusform>Dogleg over limit: %n stations</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2683,14 +2695,6 @@ on short rods the noise alone looks like a bend.</translation>
         <translation>%s extra rod: the still period from %s has two key presses (the second at %s)</translation>
     </message>
     <message>
-        <source>，第%d测点起 %d 个测点浅一根钻杆</source>
-        <translation>, %2$d stations from station %1$d are one rod too shallow</translation>
-    </message>
-    <message>
-        <source>，第%d测点起 %d 个测点深一根钻杆</source>
-        <translation>, %2$d stations from station %1$d are one rod too deep</translation>
-    </message>
-    <message>
         <source>时钟偏差：无明确估计（%s）</source>
         <translation>Clock offset: no clear estimate (%s)</translation>
     </message>
@@ -2719,26 +2723,6 @@ on short rods the noise alone looks like a bend.</translation>
         <translation>no clear clock offset</translation>
     </message>
     <message>
-        <source>%d 次按键在钻进中</source>
-        <translation>%d key presses while drilling</translation>
-    </message>
-    <message>
-        <source>%d 条同步器记录未配对</source>
-        <translation>%d depth synchronizer records unpaired</translation>
-    </message>
-    <message>
-        <source>漏记钻杆 %d 处</source>
-        <translation>%d missed rods</translation>
-    </message>
-    <message>
-        <source>多记钻杆 %d 处</source>
-        <translation>%d extra rods</translation>
-    </message>
-    <message>
-        <source>异常测点 %d 个</source>
-        <translation>%d flagged stations</translation>
-    </message>
-    <message>
         <source>质量检查：未发现问题</source>
         <translation>Quality checks: no findings</translation>
     </message>
@@ -2747,24 +2731,82 @@ on short rods the noise alone looks like a bend.</translation>
         <translation>Quality checks: %1</translation>
     </message>
     <message>
-        <source>质量检查：发现 %1 项（%2）</source>
-        <translation>Quality checks: %1 findings (%2)</translation>
-    </message>
-    <message>
-        <source>按记录的时钟，%d 次钻杆按键中有 %d 次不在探管静止段内（在钻进中）：测点取的是钻进中的采样</source>
-        <translation>By the clocks as recorded, %2$d of %1$d rod key presses fall outside the probe&apos;s still periods (while drilling): the stations take samples taken while drilling</translation>
-    </message>
-    <message>
-        <source>同步器记录 %d 条中有 %d 条未与探管数据配对</source>
-        <translation>%2$d of %1$d depth synchronizer records are not paired with probe data</translation>
-    </message>
-    <message>
         <source>%1 终点：未计算</source>
         <translation>%1 end: not computed</translation>
     </message>
     <message>
         <source>%s 终点：均角法 (%.3f, %.3f, %.3f)，最小曲率法 (%.3f, %.3f, %.3f)，相距 %.3f m（孔深 %.1f m）</source>
         <translation>%s end: balanced tangential (%.3f, %.3f, %.3f), minimum curvature (%.3f, %.3f, %.3f), %.3f m apart (hole depth %.1f m)</translation>
+    </message>
+    <message numerus="yes">
+        <source>，第%1测点起 %n 个测点浅一根钻杆</source>
+        <translation>
+            <numerusform>, %n station from station %1 is one rod too shallow</numerusform>
+            <numerusform>, %n stations from station %1 are one rod too shallow</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>，第%1测点起 %n 个测点深一根钻杆</source>
+        <translation>
+            <numerusform>, %n station from station %1 is one rod too deep</numerusform>
+            <numerusform>, %n stations from station %1 are one rod too deep</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 次按键在钻进中</source>
+        <translation>
+            <numerusform>%n key press while drilling</numerusform>
+            <numerusform>%n key presses while drilling</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 条同步器记录未配对</source>
+        <translation>
+            <numerusform>%n depth synchronizer record unpaired</numerusform>
+            <numerusform>%n depth synchronizer records unpaired</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>漏记钻杆 %n 处</source>
+        <translation>
+            <numerusform>%n missed rod</numerusform>
+            <numerusform>%n missed rods</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>多记钻杆 %n 处</source>
+        <translation>
+            <numerusform>%n extra rod</numerusform>
+            <numerusform>%n extra rods</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>异常测点 %n 个</source>
+        <translation>
+            <numerusform>%n flagged station</numerusform>
+            <numerusform>%n flagged stations</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>质量检查：发现 %n 项（%1）</source>
+        <translation>
+            <numerusform>Quality checks: %n finding (%1)</numerusform>
+            <numerusform>Quality checks: %n findings (%1)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>按记录的时钟，%1 次钻杆按键中有 %n 次不在探管静止段内（在钻进中）：测点取的是钻进中的采样</source>
+        <translation>
+            <numerusform>By the clocks as recorded, %n of %1 rod key presses falls outside the probe&apos;s still periods (while drilling): the stations take samples taken while drilling</numerusform>
+            <numerusform>By the clocks as recorded, %n of %1 rod key presses fall outside the probe&apos;s still periods (while drilling): the stations take samples taken while drilling</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>同步器记录 %1 条中有 %n 条未与探管数据配对</source>
+        <translation>
+            <numerusform>%n of %1 depth synchronizer records is not paired with probe data</numerusform>
+            <numerusform>%n of %1 depth synchronizer records are not paired with probe data</numerusform>
+        </translation>
     </message>
 </context>
 <context>

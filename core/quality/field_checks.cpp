@@ -28,6 +28,10 @@ std::vector<unsigned> CheckFieldValues(const std::vector<ProbeRecord>& records, 
     for (const ProbeRecord& r : records) {
         if (IsStation(r)) stations.push_back(&r);
     }
+    return CheckFieldValues(stations, tol);
+}
+
+std::vector<unsigned> CheckFieldValues(const std::vector<const ProbeRecord*>& stations, const FieldTolerances& tol) {
     std::vector<double> fields, dips;
     for (const ProbeRecord* r : stations) {
         if (!HasFieldValues(*r) || !std::isfinite(r->MT) || !std::isfinite(r->DIP)) continue;

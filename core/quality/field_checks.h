@@ -32,5 +32,8 @@ double SignedDip(float dip);
 // station with neither total gravity nor total field (both exactly 0: values the file
 // never had) is not judged.
 std::vector<unsigned> CheckFieldValues(const std::vector<ProbeRecord>& records, const FieldTolerances& tolerances = {});
+// The same for the stations of a hole already picked out of its records, in order.
+std::vector<unsigned> CheckFieldValues(const std::vector<const ProbeRecord*>& stations,
+                                       const FieldTolerances& tolerances = {});
 
 }  // namespace sondara

@@ -54,6 +54,14 @@ std::optional<MethodComparison> CompareWithMinimumCurvature(const HoleSurvey& ho
 }
 
 MethodCheck CheckMethod(const HoleSurvey& hole) {
+    std::vector<const ProbeRecord*> stations;
+    for (const ProbeRecord& r : hole.records) {
+        if (IsStation(r)) stations.push_back(&r);
+    }
+    return CheckMethod(hole, stations);
+}
+
+MethodCheck CheckMethod(const HoleSurvey& hole, const std::vector<const ProbeRecord*>& stations) {
     MethodCheck out;
     const bool compare = !hole.name.empty();
     const ProbeRecord start = TrajectoryStartPoint(hole);
@@ -66,8 +74,9 @@ MethodCheck CheckMethod(const HoleSurvey& hole) {
     EastNorthUp prevDirection = Direction(hole.dDip, GridAzimuth(start.azi, angles));
     double prevDepth = hole.x0;
     bool first = true;
-    for (const ProbeRecord& r : hole.records) {
-        if (!IsStation(r)) continue;
+    out.doglegs.reserve(stations.size());
+    for (const ProbeRecord* station : stations) {
+        const ProbeRecord& r = *station;
         const EastNorthUp direction = Direction(r.inc, GridAzimuth(r.azi, angles));
         const double bend = BendRadians(prevDirection, direction);
         const double length = static_cast<double>(r.depth) - prevDepth;
@@ -75,8 +84,9 @@ MethodCheck CheckMethod(const HoleSurvey& hole) {
         if (!first && length > 0) severity = bend * 180.0 / kPi * 30.0 / length;
         out.doglegs.push_back(severity);
         if (compare) {
+            // Only where the mean-angle hole ends is compared: its positions alone.
             ProbeRecord cur = r;
-            StepStation(meanAngle, cur, angles);
+            StepStationPosition(meanAngle, cur, angles);
             meanAngle = cur;
             const EastNorthUp step = ArcStep(prevDirection, direction, bend, length);
             curve.e += step.e;

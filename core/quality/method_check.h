@@ -43,5 +43,7 @@ struct MethodCheck {
     std::optional<MethodComparison> comparison;
 };
 MethodCheck CheckMethod(const HoleSurvey& hole);
+// The same over the hole's stations already picked out of its records, in order.
+MethodCheck CheckMethod(const HoleSurvey& hole, const std::vector<const ProbeRecord*>& stations);
 
 }  // namespace sondara

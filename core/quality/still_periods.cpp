@@ -37,10 +37,12 @@ std::vector<StillPeriod> FindStillPeriods(const std::vector<ProbeRecord>& probe,
     if (usable.empty()) return periods;
 
     StillPeriod run{usable[0], usable[0], 0, 0, 1};
+    // Most runs are a single sample while drilling: their times are not looked up.
     auto close = [&] {
+        if (run.samples < limits.minSamples) return;
         run.start = LinearSeconds(probe[run.first].time);
         run.end = LinearSeconds(probe[run.last].time);
-        if (run.samples >= limits.minSamples && run.end - run.start >= limits.minSeconds) periods.push_back(run);
+        if (run.end - run.start >= limits.minSeconds) periods.push_back(run);
     };
     for (std::size_t k = 1; k < usable.size(); ++k) {
         const ProbeRecord& last = probe[run.last];

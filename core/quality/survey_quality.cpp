@@ -1,7 +1,10 @@
 #include "survey_quality.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <future>
+#include <system_error>
 
 #include "core/stations.h"
 
@@ -40,27 +43,36 @@ double QualityOptions::DoglegThreshold(double interval) const {
 
 namespace {
 
-HoleQuality CheckHole(const HoleSurvey& hole, int position, const QualityOptions& options) {
+// Below this many records a thread costs more than it saves.
+constexpr std::size_t kRecordsWorthASecondThread = 100'000;
+
+// One pass over the hole's records picks out its stations (and counts the sampled
+// records, for the pairing); every check after it visits the stations alone.
+HoleQuality CheckHole(const HoleSurvey& hole, int position, const QualityOptions& options, int& sampled) {
     HoleQuality q;
     q.hole = position;
-    const std::vector<unsigned> fieldFlags = CheckFieldValues(hole.records, options.field);
-    MethodCheck method = CheckMethod(hole);
-    int ordinal = 0;
+    std::vector<const ProbeRecord*> stations;
+    sampled = 0;
+    for (const ProbeRecord& r : hole.records) {
+        sampled += IsSampled(r) ? 1 : 0;
+        if (IsStation(r)) stations.push_back(&r);
+    }
+    const std::vector<unsigned> fieldFlags = CheckFieldValues(stations, options.field);
+    MethodCheck method = CheckMethod(hole, stations);
     double previousDepth = hole.x0;
-    for (int i = 0; i < static_cast<int>(hole.records.size()); ++i) {
-        if (!IsStation(hole.records[i])) continue;
+    q.stations.reserve(stations.size());
+    for (std::size_t ordinal = 0; ordinal < stations.size(); ++ordinal) {
         StationQuality s;
-        s.record = i;
-        s.station = ordinal;
+        s.record = static_cast<int>(stations[ordinal] - hole.records.data());
+        s.station = static_cast<int>(ordinal);
         s.flags = fieldFlags[ordinal];
         s.dogleg = method.doglegs[ordinal];
-        const double depth = hole.records[i].depth;
+        const double depth = stations[ordinal]->depth;
         // A severity exists only where the depth grows, so the interval is positive.
         if (s.dogleg && *s.dogleg > options.DoglegThreshold(depth - previousDepth)) s.flags |= kFlagDogleg;
         previousDepth = depth;
         if (s.flags) ++q.flagged;
         q.stations.push_back(s);
-        ++ordinal;
     }
     q.method = method.comparison;
     return q;
@@ -70,21 +82,50 @@ HoleQuality CheckHole(const HoleSurvey& hole, int position, const QualityOptions
 
 QualityReport CheckSurveyQuality(const SurveyStore& store, const QualityOptions& options) {
     QualityReport report;
-    report.stillPeriods = FindStillPeriods(store.m_probeRecords, options.still);
-    report.clock = EstimateClockOffset(store.m_syncRecords, report.stillPeriods, options.clock);
-    report.keyOffset = report.clock.clear() ? report.clock.offsetSeconds : 0.0;
+    const int holeCount = static_cast<int>(store.m_holes.size());
+    report.holes.resize(holeCount);
+    std::vector<int> sampled(holeCount, 0);
 
-    for (const SyncRecord& s : store.m_syncRecords) report.syncRecords += UsableTime(s.time) ? 1 : 0;
+    // The probe stream (still periods, the clock offset and the rod keys weighed at it)
+    // and each hole are checked apart from one another, each writing only its own part
+    // of the report: on a large survey two threads share them, taking the next task as
+    // they finish one, and the report is the same as one thread makes.
+    const auto checkStream = [&] {
+        report.stillPeriods = FindStillPeriods(store.m_probeRecords, options.still);
+        report.clock = EstimateClockOffset(store.m_syncRecords, report.stillPeriods, options.clock);
+        report.keyOffset = report.clock.clear() ? report.clock.offsetSeconds : 0.0;
+        for (const SyncRecord& s : store.m_syncRecords) report.syncRecords += UsableTime(s.time) ? 1 : 0;
+        // Rod keys are weighed only once the clocks agree well enough to say which stop a
+        // press belongs to.
+        if (report.clock.clear()) report.rodKeys = FindRodKeyFaults(store, report.stillPeriods, report.keyOffset);
+    };
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        for (int task = next++; task <= holeCount; task = next++) {
+            if (task == 0) {
+                checkStream();
+                continue;
+            }
+            const int h = task - 1;
+            report.holes[h] = CheckHole(store.m_holes[h], h, options, sampled[h]);
+        }
+    };
+    std::size_t records = store.m_probeRecords.size();
+    for (const HoleSurvey& h : store.m_holes) records += h.records.size();
+    std::future<void> helper;
+    if (records >= kRecordsWorthASecondThread && holeCount > 0) {
+        try {
+            helper = std::async(std::launch::async, work);
+        } catch (const std::system_error&) {
+            // No thread to be had: this one takes every task.
+        }
+    }
+    work();
+    if (helper.valid()) helper.get();
+
     int paired = 0;
-    for (const HoleSurvey& h : store.m_holes) paired += CountSampled(h.records);
+    for (const int n : sampled) paired += n;
     report.unpairedSyncRecords = std::max(0, report.syncRecords - paired);
-
-    // Rod keys are weighed only once the clocks agree well enough to say which stop a
-    // press belongs to.
-    if (report.clock.clear()) report.rodKeys = FindRodKeyFaults(store, report.stillPeriods, report.keyOffset);
-
-    for (int h = 0; h < static_cast<int>(store.m_holes.size()); ++h)
-        report.holes.push_back(CheckHole(store.m_holes[h], h, options));
     return report;
 }
 

@@ -80,6 +80,34 @@ TEST(MethodCheck, HoleEndPointsAndDoglegSeverity) {
     EXPECT_FALSE(CompareWithMinimumCurvature(hole).has_value());
 }
 
+// The position-only step puts a station exactly where the full mean-angle step does,
+// bit for bit: the method comparison's mean-angle end is the trajectory pass's own.
+TEST(MethodCheck, PositionStepIsTheFullStepsPositions) {
+    struct Case {
+        const char* what;
+        ProbeRecord from, to;
+        StepAngles angles;
+    };
+    ProbeRecord placed = At(120, 80, 10);
+    placed.x = 39'500'123.456;
+    placed.y = 4'200'987.654;
+    placed.z = -312.5;
+    const Case cases[] = {
+        {"no frame", At(7500, 45, 130), At(7595, 52, 139), {}},
+        {"across north", At(10, 95, 359), At(11.5f, 94, 1), {-5, 2, 3.5f, 0.8f}},
+        {"national grid collar", placed, At(121.5f, 82, 12), {-10, 15, -4.25f, -1.3f}},
+        {"no depth gained", At(30, 90, 200), At(30, 91, 201), {0, 200, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        ProbeRecord full = c.to, position = c.to;
+        StepStation(c.from, full, c.angles);
+        StepStationPosition(c.from, position, c.angles);
+        EXPECT_EQ(position.x, full.x) << c.what;
+        EXPECT_EQ(position.y, full.y) << c.what;
+        EXPECT_EQ(position.z, full.z) << c.what;
+    }
+}
+
 // Both methods follow a straight hole exactly, so their end points meet whatever the
 // declination: the comparison turns both by it the same way.
 TEST(MethodCheck, StraightHole_EndsAgreeAtAnyDeclination) {

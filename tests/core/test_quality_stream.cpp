@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/quality/corrections.h"
@@ -306,6 +307,75 @@ TEST(DoglegThreshold, AllowsForTheAngleNoiseOverShortIntervals) {
     }
     const QualityReport kinkReport = CheckSurveyQuality(kinked);
     EXPECT_GE(kinkReport.holes.at(1).flagged, 1);
+}
+
+}  // namespace
+}  // namespace sondara
+
+namespace sondara {
+namespace {
+
+void ExpectSameHoleQuality(const HoleQuality& a, const HoleQuality& b, int hole) {
+    EXPECT_EQ(a.flagged, b.flagged) << hole;
+    ASSERT_EQ(a.stations.size(), b.stations.size()) << hole;
+    for (std::size_t i = 0; i < a.stations.size(); ++i) {
+        EXPECT_EQ(a.stations[i].record, b.stations[i].record) << hole << " " << i;
+        EXPECT_EQ(a.stations[i].station, b.stations[i].station) << hole << " " << i;
+        EXPECT_EQ(a.stations[i].flags, b.stations[i].flags) << hole << " " << i;
+        EXPECT_EQ(a.stations[i].dogleg, b.stations[i].dogleg) << hole << " " << i;
+    }
+    ASSERT_EQ(a.method.has_value(), b.method.has_value()) << hole;
+    if (a.method) {
+        EXPECT_EQ(a.method->meanAngleEnd.e, b.method->meanAngleEnd.e) << hole;
+        EXPECT_EQ(a.method->meanAngleEnd.n, b.method->meanAngleEnd.n) << hole;
+        EXPECT_EQ(a.method->meanAngleEnd.d, b.method->meanAngleEnd.d) << hole;
+        EXPECT_EQ(a.method->distance, b.method->distance) << hole;
+    }
+}
+
+// A run long enough for the checks to share it between two threads: the report is the
+// one each part gives checked on its own, every hole in its place, a station near
+// steel, missed and extra rod keys and the clock offset among the findings.
+TEST(SurveyQuality, ALongRunCheckedInPartsGivesTheReportOfEachPartAlone) {
+    sim::StreamOptions o;
+    o.holes = 40;
+    o.rodsPerHole = 100;
+    o.clockOffsetSeconds = 8;
+    o.missedKeys = {150, 2250};
+    o.extraKeys = {1234};
+    o.noisyStation = 777;
+    const SurveyStore store = Assembled(sim::GenerateStreamSurvey(o));
+    std::size_t records = store.m_probeRecords.size();
+    for (const HoleSurvey& h : store.m_holes) records += h.records.size();
+    ASSERT_GT(records, 200'000u) << "large enough for a second thread";
+
+    const QualityOptions options;
+    const QualityReport report = CheckSurveyQuality(store, options);
+    ASSERT_EQ(report.holes.size(), store.m_holes.size());
+    int sampled = 0;
+    for (std::size_t h = 0; h < store.m_holes.size(); ++h) {
+        EXPECT_EQ(report.holes[h].hole, int(h));
+        // The hole alone in a survey of its own: a few thousand records, one thread.
+        SurveyStore alone;
+        alone.m_holes = {store.m_holes[h]};
+        const QualityReport own = CheckSurveyQuality(alone, options);
+        ASSERT_EQ(own.holes.size(), 1u);
+        ExpectSameHoleQuality(report.holes[h], own.holes[0], int(h));
+        sampled += CountSampled(store.m_holes[h].records);
+    }
+    EXPECT_GE(report.FlaggedStations(), 1) << "the stop near steel";
+
+    const std::vector<StillPeriod> still = FindStillPeriods(store.m_probeRecords, options.still);
+    EXPECT_EQ(report.stillPeriods.size(), still.size());
+    const ClockOffsetEstimate clock = EstimateClockOffset(store.m_syncRecords, still, options.clock);
+    ASSERT_TRUE(report.clock.clear());
+    EXPECT_EQ(report.clock.offsetSeconds, clock.offsetSeconds);
+    EXPECT_NEAR(report.clock.offsetSeconds, 8, 1);
+    EXPECT_EQ(report.rodKeys.size(), FindRodKeyFaults(store, still, clock.offsetSeconds).size());
+    EXPECT_EQ(report.MissedRods(), 2);
+    EXPECT_EQ(report.ExtraRods(), 1);
+    EXPECT_EQ(report.syncRecords, int(store.m_syncRecords.size()));
+    EXPECT_EQ(report.unpairedSyncRecords, std::max(0, report.syncRecords - sampled));
 }
 
 }  // namespace

@@ -81,10 +81,10 @@ std::string RodKeyFindingText(const SurveyStore& store, const RodKeyFinding& f) 
             : Format(Tr(QT_TRANSLATE_NOOP("QualityText", "%s 多记钻杆：%s 起的静止段有两次按键（第二次 %s）")).c_str(),
                      hole.c_str(), at.c_str(), FindingTimeText(f.key.time).c_str());
     if (f.affected > 0)
-        line += Format(Tr(missed ? QT_TRANSLATE_NOOP("QualityText", "，第%d测点起 %d 个测点浅一根钻杆")
-                                 : QT_TRANSLATE_NOOP("QualityText", "，第%d测点起 %d 个测点深一根钻杆"))
-                           .c_str(),
-                       f.firstAffected + 1, f.affected);
+        line += TrCount(kContext,
+                        missed ? QT_TRANSLATE_N_NOOP("QualityText", "，第%1测点起 %n 个测点浅一根钻杆")
+                               : QT_TRANSLATE_N_NOOP("QualityText", "，第%1测点起 %n 个测点深一根钻杆"),
+                        f.affected, std::to_string(f.firstAffected + 1));
     return line;
 }
 
@@ -131,34 +131,36 @@ std::string QualitySummaryText(const QualityReport& report, const QualityOptions
     else if (!report.clock.clear() && report.syncRecords > 0)
         add(Tr(QT_TRANSLATE_NOOP("QualityText", "时钟偏差无明确估计")));
     if (const int n = KeysWhileDrilling(report.clock))
-        add(Format(Tr(QT_TRANSLATE_NOOP("QualityText", "%d 次按键在钻进中")).c_str(), n));
+        add(TrCount(kContext, QT_TRANSLATE_N_NOOP("QualityText", "%n 次按键在钻进中"), n));
     if (report.ManyUnpaired(options))
-        add(Format(Tr(QT_TRANSLATE_NOOP("QualityText", "%d 条同步器记录未配对")).c_str(), report.unpairedSyncRecords));
+        add(TrCount(kContext, QT_TRANSLATE_N_NOOP("QualityText", "%n 条同步器记录未配对"), report.unpairedSyncRecords));
     if (const int n = report.MissedRods())
-        add(Format(Tr(QT_TRANSLATE_NOOP("QualityText", "漏记钻杆 %d 处")).c_str(), n));
+        add(TrCount(kContext, QT_TRANSLATE_N_NOOP("QualityText", "漏记钻杆 %n 处"), n));
     if (const int n = report.ExtraRods())
-        add(Format(Tr(QT_TRANSLATE_NOOP("QualityText", "多记钻杆 %d 处")).c_str(), n));
+        add(TrCount(kContext, QT_TRANSLATE_N_NOOP("QualityText", "多记钻杆 %n 处"), n));
     if (const int n = report.FlaggedStations())
-        add(Format(Tr(QT_TRANSLATE_NOOP("QualityText", "异常测点 %d 个")).c_str(), n));
+        add(TrCount(kContext, QT_TRANSLATE_N_NOOP("QualityText", "异常测点 %n 个"), n));
     const int findings = report.FindingCount(options);
     if (parts.empty()) return Tr(QT_TRANSLATE_NOOP("QualityText", "质量检查：未发现问题"));
     if (findings == 0) return TrFill(kContext, QT_TRANSLATE_NOOP("QualityText", "质量检查：%1"), parts);
-    return TrFill(kContext, QT_TRANSLATE_NOOP("QualityText", "质量检查：发现 %1 项（%2）"), std::to_string(findings),
-                  parts);
+    return TrCount(kContext, QT_TRANSLATE_N_NOOP("QualityText", "质量检查：发现 %n 项（%1）"), findings, parts);
 }
 
 namespace {
 
-// The rod-key and station lines of every hole, or of hole `only` when it is not -1.
+// The rod-key and station lines of every hole, or of hole `only` when it is not -1,
+// until there are `most` lines.
 void AddHoleFindingLines(const QualityReport& report, const SurveyStore& store, const QualityOptions& options, int only,
-                         std::vector<std::string>& lines) {
+                         std::vector<std::string>& lines, std::size_t most = std::numeric_limits<std::size_t>::max()) {
     for (const RodKeyFinding& f : report.rodKeys) {
+        if (lines.size() >= most) return;
         if (only >= 0 && f.hole != only) continue;
         lines.push_back(RodKeyFindingText(store, f));
     }
     for (const HoleQuality& h : report.holes) {
         if (only >= 0 && h.hole != only) continue;
         for (const StationQuality& s : h.stations) {
+            if (lines.size() >= most) return;
             if (s.flags) lines.push_back(StationFindingText(store, h, s, options));
         }
     }
@@ -167,21 +169,22 @@ void AddHoleFindingLines(const QualityReport& report, const SurveyStore& store, 
 }  // namespace
 
 std::vector<std::string> QualityFindingLines(const QualityReport& report, const SurveyStore& store,
-                                             const QualityOptions& options) {
+                                             const QualityOptions& options, std::size_t most) {
     std::vector<std::string> lines;
     if (report.syncRecords > 0) lines.push_back(ClockOffsetText(report.clock));
     if (const int n = KeysWhileDrilling(report.clock))
         lines.push_back(
-            Format(Tr(QT_TRANSLATE_NOOP(
-                          "QualityText",
-                          "按记录的时钟，%d 次钻杆按键中有 %d 次不在探管静止段内（在钻进中）：测点取的是钻进中的采样"))
-                       .c_str(),
-                   report.clock.keyPresses, n));
+            TrCount(kContext,
+                    QT_TRANSLATE_N_NOOP(
+                        "QualityText",
+                        "按记录的时钟，%1 次钻杆按键中有 %n 次不在探管静止段内（在钻进中）：测点取的是钻进中的采样"),
+                    n, std::to_string(report.clock.keyPresses)));
     if (report.ManyUnpaired(options))
-        lines.push_back(
-            Format(Tr(QT_TRANSLATE_NOOP("QualityText", "同步器记录 %d 条中有 %d 条未与探管数据配对")).c_str(),
-                   report.syncRecords, report.unpairedSyncRecords));
-    AddHoleFindingLines(report, store, options, -1, lines);
+        lines.push_back(TrCount(kContext,
+                                QT_TRANSLATE_N_NOOP("QualityText", "同步器记录 %1 条中有 %n 条未与探管数据配对"),
+                                report.unpairedSyncRecords, std::to_string(report.syncRecords)));
+    AddHoleFindingLines(report, store, options, -1, lines, most);
+    if (lines.size() > most) lines.resize(most);
     return lines;
 }
 

@@ -2,6 +2,8 @@
 // What the quality checks say to the surveyor: one line for the status bar and one line
 // per finding, shared by the main window and sondara-cli. UTF-8.
 
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,9 +18,12 @@ std::string QualitySummaryText(const QualityReport& report, const QualityOptions
 std::string ClockOffsetText(const ClockOffsetEstimate& clock);
 
 // Every finding as one line: clock and unpaired records, rod keys, flagged stations.
-// The hole's name stands for it where it has one.
+// The hole's name stands for it where it has one. Only the first `most` lines are
+// worded: a survey can have hundreds of thousands of flagged stations, and a tool tip
+// shows a few.
 std::vector<std::string> QualityFindingLines(const QualityReport& report, const SurveyStore& store,
-                                             const QualityOptions& options);
+                                             const QualityOptions& options,
+                                             std::size_t most = std::numeric_limits<std::size_t>::max());
 
 // The findings of hole `hole` alone: its rod keys, its flagged stations and the method
 // line (both end points), so the surveyor sees the mean-angle method's error.

@@ -22,4 +22,14 @@ std::string TrFill(const char* context, const char* source, const Texts&... text
     return QCoreApplication::translate(context, source).arg(QString::fromStdString(texts)...).toStdString();
 }
 
+// A text that counts something, written as QT_TRANSLATE_N_NOOP(context, "…%n…"): the
+// language's form for `n` of them ("1 finding", "2 findings") with %n replaced by n,
+// and %1, %2 … by `texts` as TrFill replaces them.
+template <class... Texts>
+std::string TrCount(const char* context, const char* source, int n, const Texts&... texts) {
+    QString text = QCoreApplication::translate(context, source, nullptr, n);
+    if constexpr (sizeof...(Texts) > 0) text = text.arg(QString::fromStdString(texts)...);
+    return text.toStdString();
+}
+
 }  // namespace sondara

@@ -32,12 +32,12 @@
 #include "ui/common/messages.h"
 #include "ui/dialogs/about_dialog.h"
 #include "ui/dialogs/acceptance_dialog.h"
-#include "ui/dialogs/well_set_dialog.h"
 #include "ui/dialogs/manual_dialog.h"
 #include "ui/dialogs/quality_settings_dialog.h"
 #include "ui/dialogs/real_time_dialog.h"
 #include "ui/dialogs/rtc_set_dialog.h"
 #include "ui/dialogs/survey_labels_dialog.h"
+#include "ui/dialogs/well_set_dialog.h"
 #include "ui/mainwindow/command_ids.h"
 #include "ui/mainwindow/quality_status.h"
 #include "ui/plots/plot_window.h"
@@ -408,7 +408,7 @@ void CMainFrame::CreateStatusBar() {
     // The results panel marks the flagged stations of the hole it shows and lists the
     // hole's findings.
     connect(quality, &QualityStatus::checked, results_,
-            [this, quality] { results_->ShowQuality(quality->report(), quality->options()); });
+            [this, quality] { results_->ShowQuality(quality->sharedReport(), quality->options()); });
     connect(this, &CMainFrame::deviceEvent, quality, [quality](const sondara::DeviceEvent& event) {
         if (const auto* finished = std::get_if<sondara::DownloadFinished>(&event); finished && finished->holesAssembled)
             quality->RefreshSoon();

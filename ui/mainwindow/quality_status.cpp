@@ -82,16 +82,18 @@ void QualityStatus::Refresh() {
     }
     // Until there are holes (both downloads in, or a survey loaded) there is nothing to judge.
     if (store.m_holes.empty()) {
-        report_ = {};
+        report_ = std::make_shared<const sondara::QualityReport>();
         label_->clear();
         label_->setToolTip({});
         offer_->hide();
         emit checked();
         return;
     }
-    report_ = sondara::CheckSurveyQuality(store, options_);
-    label_->setText(QString::fromStdString(sondara::QualitySummaryText(report_, options_)));
-    const std::vector<std::string> lines = sondara::QualityFindingLines(report_, store, options_);
+    report_ = std::make_shared<const sondara::QualityReport>(sondara::CheckSurveyQuality(store, options_));
+    const sondara::QualityReport& report = *report_;
+    label_->setText(QString::fromStdString(sondara::QualitySummaryText(report, options_)));
+    // One line past the tip's is worded, only to know that there are more.
+    const std::vector<std::string> lines = sondara::QualityFindingLines(report, store, options_, kTipLines + 1);
     QStringList tip;
     for (const std::string& line : lines) {
         if (tip.size() == kTipLines) {
@@ -102,14 +104,14 @@ void QualityStatus::Refresh() {
     }
     label_->setToolTip(tip.join('\n'));
 
-    if (report_.ClockOffsetWorthApplying(options_)) {
-        const double seconds = std::round(report_.clock.offsetSeconds);
+    if (report.ClockOffsetWorthApplying(options_)) {
+        const double seconds = std::round(report.clock.offsetSeconds);
         offer_->setText(tr("应用时钟偏差（%1%2 秒）").arg(seconds > 0 ? "+" : "").arg(seconds));
         offer_->setToolTip(tr("把同步器记录的时间移到探管时钟上，重新配对各孔（可撤销）"));
         offer_->show();
-    } else if (!report_.rodKeys.empty()) {
-        const sondara::RodKeyFinding& f = report_.rodKeys.front();
-        offer_->setText(RodKeyOfferText(f) + tr("（共 %1 处）").arg(report_.rodKeys.size()));
+    } else if (!report.rodKeys.empty()) {
+        const sondara::RodKeyFinding& f = report.rodKeys.front();
+        offer_->setText(RodKeyOfferText(f) + tr("（共 %1 处）").arg(report.rodKeys.size()));
         offer_->setToolTip(QString::fromStdString(sondara::RodKeyFindingText(store, f)) + "\n" +
                            tr("修正后各孔重新配对，深度随之更新（可撤销）"));
         offer_->show();
@@ -121,15 +123,15 @@ void QualityStatus::Refresh() {
 
 void QualityStatus::OnOffer() {
     QUndoStack& stack = document_.undoStack();
-    if (report_.ClockOffsetWorthApplying(options_)) {
-        const double seconds = std::round(report_.clock.offsetSeconds);
+    if (report_->ClockOffsetWorthApplying(options_)) {
+        const double seconds = std::round(report_->clock.offsetSeconds);
         stack.push(survey_commands::CorrectSync(document_, tr("应用时钟偏差 %1 秒").arg(seconds),
                                                 [seconds](sondara::SurveyStore& store) {
                                                     sondara::ApplyClockOffset(store, seconds);
                                                     return true;
                                                 }));
-    } else if (!report_.rodKeys.empty()) {
-        const sondara::RodKeyFinding f = report_.rodKeys.front();
+    } else if (!report_->rodKeys.empty()) {
+        const sondara::RodKeyFinding f = report_->rodKeys.front();
         stack.push(survey_commands::CorrectSync(document_, RodKeyOfferText(f), [f](sondara::SurveyStore& store) {
             return sondara::ApplyRodKeyFinding(store, f);
         }));

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "core/quality/survey_quality.h"
 
 class QLabel;
@@ -25,7 +27,9 @@ public:
     // and several changes in a row are checked once.
     void RefreshSoon();
 
-    const sondara::QualityReport& report() const { return report_; }
+    const sondara::QualityReport& report() const { return *report_; }
+    // The same report, for views that keep it (the results panel): shared, never copied.
+    std::shared_ptr<const sondara::QualityReport> sharedReport() const { return report_; }
     const sondara::QualityOptions& options() const { return options_; }
     // New tolerances: the checks run again with them.
     void SetOptions(const sondara::QualityOptions& options);
@@ -45,7 +49,7 @@ private:
 
     SurveyDocument& document_;
     sondara::QualityOptions options_;
-    sondara::QualityReport report_;
+    std::shared_ptr<const sondara::QualityReport> report_ = std::make_shared<const sondara::QualityReport>();
     QLabel* label_;
     QToolButton* offer_;
     QToolButton* undo_;

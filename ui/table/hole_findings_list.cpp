@@ -19,10 +19,10 @@ struct StationKind {
     const char* text;
 };
 constexpr StationKind kStationKinds[] = {
-    {sondara::kFlagGravity, QT_TRANSLATE_NOOP("HoleFindingsList", "总重力超限 %1 个测点")},
-    {sondara::kFlagField, QT_TRANSLATE_NOOP("HoleFindingsList", "总磁场异常 %1 个测点")},
-    {sondara::kFlagDip, QT_TRANSLATE_NOOP("HoleFindingsList", "磁倾角异常 %1 个测点")},
-    {sondara::kFlagDogleg, QT_TRANSLATE_NOOP("HoleFindingsList", "狗腿度超限 %1 个测点")},
+    {sondara::kFlagGravity, QT_TRANSLATE_N_NOOP("HoleFindingsList", "总重力超限 %n 个测点")},
+    {sondara::kFlagField, QT_TRANSLATE_N_NOOP("HoleFindingsList", "总磁场异常 %n 个测点")},
+    {sondara::kFlagDip, QT_TRANSLATE_N_NOOP("HoleFindingsList", "磁倾角异常 %n 个测点")},
+    {sondara::kFlagDogleg, QT_TRANSLATE_N_NOOP("HoleFindingsList", "狗腿度超限 %n 个测点")},
 };
 
 const sondara::HoleQuality* HoleOf(const sondara::QualityReport& report, int hole) {
@@ -60,8 +60,14 @@ void HoleFindingsList::FitHeight() {
 
 void HoleFindingsList::Show(const sondara::QualityReport& report, const sondara::QualityOptions& options,
                             const sondara::SurveyStore& store, int hole) {
+    Show(std::make_shared<const sondara::QualityReport>(report), options, store, hole);
+}
+
+void HoleFindingsList::Show(std::shared_ptr<const sondara::QualityReport> shared,
+                            const sondara::QualityOptions& options, const sondara::SurveyStore& store, int hole) {
     clear();
-    report_ = report;
+    report_ = std::move(shared);
+    const sondara::QualityReport& report = *report_;
     options_ = options;
     store_ = &store;
     hole_ = hole;
@@ -83,14 +89,14 @@ void HoleFindingsList::Show(const sondara::QualityReport& report, const sondara:
     for (const StationKind& k : kStationKinds) {
         int count = 0;
         for (const sondara::StationQuality& s : h->stations) count += (s.flags & k.flag) != 0;
-        if (count) addKind(int(k.flag), tr(k.text).arg(count), true);
+        if (count) addKind(int(k.flag), tr(k.text, nullptr, count), true);
     }
     if (h->method) addKind(kMethod, QString::fromStdString(sondara::MethodComparisonText(*h, store)), false);
     FitHeight();
 }
 
 void HoleFindingsList::Fill(QTreeWidgetItem* kind) {
-    if (kind->data(0, kFilledRole).toBool() || store_ == nullptr) return;
+    if (kind->data(0, kFilledRole).toBool() || store_ == nullptr || !report_) return;
     kind->setData(0, kFilledRole, true);
     const int which = kind->data(0, kKindRole).toInt();
     int shown = 0, rest = 0;
@@ -104,9 +110,9 @@ void HoleFindingsList::Fill(QTreeWidgetItem* kind) {
     };
     if (which == kMissedRods || which == kExtraRods) {
         const auto fault = which == kMissedRods ? sondara::RodKeyFault::Missed : sondara::RodKeyFault::Extra;
-        for (const sondara::RodKeyFinding& f : report_.rodKeys)
+        for (const sondara::RodKeyFinding& f : report_->rodKeys)
             if (f.hole == hole_ && f.fault == fault) add(sondara::RodKeyFindingText(*store_, f));
-    } else if (const sondara::HoleQuality* h = HoleOf(report_, hole_); h && which > 0) {
+    } else if (const sondara::HoleQuality* h = HoleOf(*report_, hole_); h && which > 0) {
         for (const sondara::StationQuality& s : h->stations)
             if (s.flags & unsigned(which)) add(sondara::StationFindingText(*store_, *h, s, options_));
     }

@@ -7,6 +7,8 @@
 
 #include <QTreeWidget>
 
+#include <memory>
+
 #include "core/quality/survey_quality.h"
 
 class HoleFindingsList : public QTreeWidget {
@@ -17,6 +19,9 @@ public:
 
     // Lists what `report` found for hole `hole` of `store`; the report must fit the
     // store (the caller checks). Nothing for hole −1.
+    void Show(std::shared_ptr<const sondara::QualityReport> report, const sondara::QualityOptions& options,
+              const sondara::SurveyStore& store, int hole);
+    // The same with a report of the caller's own, copied.
     void Show(const sondara::QualityReport& report, const sondara::QualityOptions& options,
               const sondara::SurveyStore& store, int hole);
 
@@ -32,7 +37,7 @@ private:
     void Fill(QTreeWidgetItem* kind);
     void FitHeight();
 
-    sondara::QualityReport report_;
+    std::shared_ptr<const sondara::QualityReport> report_;
     sondara::QualityOptions options_;
     const sondara::SurveyStore* store_ = nullptr;
     int hole_ = -1;

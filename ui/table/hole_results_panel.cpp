@@ -192,8 +192,9 @@ QString HoleResultsPanel::paramsText() const { return params_->text(); }
 QString HoleResultsPanel::refusalText() const { return refusal_->isHidden() ? QString() : refusal_->text(); }
 QString HoleResultsPanel::findingsText() const { return findings_->isHidden() ? QString() : findings_->Text(); }
 
-void HoleResultsPanel::ShowQuality(const sondara::QualityReport& report, const sondara::QualityOptions& options) {
-    quality_ = report;
+void HoleResultsPanel::ShowQuality(std::shared_ptr<const sondara::QualityReport> report,
+                                   const sondara::QualityOptions& options) {
+    quality_ = std::move(report);
     qualityOptions_ = options;
     ShowHoleFindings();
 }
@@ -203,9 +204,10 @@ void HoleResultsPanel::ShowHoleFindings() {
     const int hole = model_.hole();
     // The report belongs to the survey it was made on; a hole it no longer fits (other
     // records since) shows nothing until the checks run again.
-    const auto it = std::find_if(quality_.holes.begin(), quality_.holes.end(),
-                                 [hole](const sondara::HoleQuality& h) { return h.hole == hole; });
-    bool fits = hole >= 0 && std::size_t(hole) < store.m_holes.size() && it != quality_.holes.end();
+    const auto& holes = quality_->holes;
+    const auto it =
+        std::find_if(holes.begin(), holes.end(), [hole](const sondara::HoleQuality& h) { return h.hole == hole; });
+    bool fits = hole >= 0 && std::size_t(hole) < store.m_holes.size() && it != holes.end();
     if (fits) {
         const auto& records = store.m_holes[std::size_t(hole)].records;
         for (const sondara::StationQuality& s : it->stations) fits = fits && std::size_t(s.record) < records.size();
@@ -215,12 +217,16 @@ void HoleResultsPanel::ShowHoleFindings() {
         for (const sondara::StationQuality& s : it->stations)
             if (s.flags) flagged.push_back(s.record);
     }
-    const sondara::HoleQuality hq = fits ? *it : sondara::HoleQuality{};
-    model_.MarkStations(flagged, [this, hq](int record) {
-        for (const sondara::StationQuality& s : hq.stations)
-            if (s.record == record)
-                return QString::fromStdString(sondara::StationFindingText(document_.store(), hq, s, qualityOptions_));
-        return QString();
+    // The wording keeps the report it was made from alive, and looks the station up
+    // only when asked.
+    const sondara::HoleQuality* hq = fits ? &*it : nullptr;
+    model_.MarkStations(flagged, [this, report = quality_, hq](int record) {
+        if (hq == nullptr) return QString();
+        const auto s =
+            std::lower_bound(hq->stations.begin(), hq->stations.end(), record,
+                             [](const sondara::StationQuality& station, int r) { return station.record < r; });
+        if (s == hq->stations.end() || s->record != record) return QString();
+        return QString::fromStdString(sondara::StationFindingText(document_.store(), *hq, *s, qualityOptions_));
     });
     findings_->Show(quality_, qualityOptions_, store, fits ? hole : -1);
     findings_->setVisible(findings_->topLevelItemCount() > 0);

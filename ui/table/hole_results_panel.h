@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,7 @@ public:
 
     // The quality checks' outcome: the hole shown gets its flagged stations marked and
     // its findings listed; the panel keeps them for the holes shown after.
-    void ShowQuality(const sondara::QualityReport& report, const sondara::QualityOptions& options);
+    void ShowQuality(std::shared_ptr<const sondara::QualityReport> report, const sondara::QualityOptions& options);
 
 public slots:
     // Shows the hole of a table row; a row of no hole keeps the hole shown.
@@ -89,7 +90,7 @@ private:
     void ShowHoleFindings();
 
     SurveyDocument& document_;
-    sondara::QualityReport quality_;
+    std::shared_ptr<const sondara::QualityReport> quality_ = std::make_shared<const sondara::QualityReport>();
     sondara::QualityOptions qualityOptions_;
     HoleFindingsList* findings_;
     HoleResultsModel model_;

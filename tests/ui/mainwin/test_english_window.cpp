@@ -33,13 +33,15 @@
 #include "ui/dialogs/about_dialog.h"
 #include "ui/dialogs/acceptance_dialog.h"
 #include "ui/dialogs/com_set_dialog.h"
-#include "ui/dialogs/well_set_dialog.h"
 #include "ui/dialogs/manual_dialog.h"
 #include "ui/dialogs/quality_settings_dialog.h"
 #include "ui/dialogs/real_time_dialog.h"
 #include "ui/dialogs/rtc_set_dialog.h"
 #include "ui/dialogs/survey_labels_dialog.h"
+#include "ui/dialogs/well_set_dialog.h"
 #include "ui/mainwindow/command_ids.h"
+#include "ui/mainwindow/quality_status.h"
+#include "ui/table/hole_results_panel.h"
 
 namespace {
 
@@ -177,6 +179,45 @@ TEST_F(WindowLanguageTest, EnglishWindowHasNoChineseLeft) {
     for (const QDockWidget* dock : f.frame->findChildren<QDockWidget*>()) texts << dock->windowTitle();
     for (const QToolBar* bar : f.frame->findChildren<QToolBar*>()) texts << bar->windowTitle();
     EXPECT_TRUE(ChineseTexts(texts).isEmpty()) << ChineseTexts(texts).join('\n').toStdString();
+}
+
+// Counts read as the language counts: one finding, one station; two findings, two
+// stations. Chinese has one form for every number.
+TEST_F(WindowLanguageTest, FindingsAndStationsAreCountedInTheLanguagesForms) {
+    struct Case {
+        Language language;
+        int flagged;  // stations off 1 g
+        QString summary;
+        QString kind;  // the results panel's line for the kind
+    };
+    const std::vector<Case> cases = {
+        {Language::English, 1, "Quality checks: 1 finding (1 flagged station)",
+         "Total gravity out of tolerance: 1 station"},
+        {Language::English, 2, "Quality checks: 2 findings (2 flagged stations)",
+         "Total gravity out of tolerance: 2 stations"},
+        {Language::Chinese, 1, "质量检查：发现 1 项（异常测点 1 个）", "总重力超限 1 个测点"},
+        {Language::Chinese, 2, "质量检查：发现 2 项（异常测点 2 个）", "总重力超限 2 个测点"},
+    };
+    for (const Case& c : cases) {
+        sondara::UseLanguage(c.language);
+        test::FrameFixture f;
+        sondara::HoleSurvey hole;
+        for (int i = 0; i < 5; ++i) {
+            sondara::ProbeRecord r;
+            r.flag = sondara::kSampled | sondara::kStation;
+            r.depth = 1.5f * float(i);
+            r.GT = i < c.flagged ? 1.2f : 1.0f;
+            r.MT = 0.5f;
+            hole.records.push_back(r);
+        }
+        f.document.store().m_holes = {hole};
+        f.document.UpdateAllViews();
+        QCoreApplication::processEvents();  // the checks run once the update's events are through
+        const auto* quality = f.frame->statusBar()->findChild<QualityStatus*>();
+        ASSERT_NE(quality, nullptr);
+        EXPECT_EQ(quality->summary(), c.summary);
+        EXPECT_EQ(f.frame->resultsPanel().findingsText(), c.kind);
+    }
 }
 
 TEST_F(WindowLanguageTest, EnglishDialogsHaveNoChineseLeft) {

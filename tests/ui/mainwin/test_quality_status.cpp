@@ -25,6 +25,7 @@
 #include "sim_stream.h"
 #include "tests/ui/mainwin/frame_fixture.h"
 #include "ui/commands/survey_commands.h"
+#include "ui/common/quality_text.h"
 #include "ui/dialogs/quality_settings_dialog.h"
 #include "ui/mainwindow/command_ids.h"
 #include "ui/mainwindow/quality_status.h"
@@ -176,6 +177,39 @@ TEST_F(QualityStatusTest, ManyFindings_StayInABoundedListOfKinds) {
     EXPECT_LE(list.height(), (list.fontMetrics().height() + 4) * HoleFindingsList::kMaxLines + 12);
     EXPECT_EQ(gravity->child(HoleFindingsList::kMaxShownPerKind)->text(0),
               QString("……另有 %1 项").arg(30000 - HoleFindingsList::kMaxShownPerKind));
+}
+
+// Thousands of flagged stations: the status bar's tool tip words the first lines alone
+// (those it shows, and one to know there are more), the same lines the whole list
+// starts with.
+TEST_F(QualityStatusTest, ManyFindings_TheTipWordsOnlyTheLinesItShows) {
+    SurveyStore& store = document.store();
+    HoleSurvey hole;
+    hole.name = u"K1";
+    for (int i = 0; i < 3000; ++i) {
+        ProbeRecord r;
+        r.flag = kSampled | kStation;
+        r.depth = 1.5f * float(i);
+        r.GT = 1.2f;  // every station off 1 g
+        r.MT = 0.5f;
+        hole.records.push_back(r);
+    }
+    store.m_holes = {hole};
+    document.UpdateAllViews();
+    const QualityReport& report = Status().report();
+    ASSERT_EQ(report.FlaggedStations(), 3000);
+    const std::vector<std::string> all = QualityFindingLines(report, store, Status().options());
+    ASSERT_EQ(all.size(), 3000u);
+    for (const std::size_t most : {std::size_t(0), std::size_t(1), std::size_t(26), std::size_t(5000)}) {
+        const std::vector<std::string> first = QualityFindingLines(report, store, Status().options(), most);
+        ASSERT_EQ(first.size(), std::min(most, all.size())) << most;
+        EXPECT_TRUE(std::equal(first.begin(), first.end(), all.begin())) << most;
+    }
+    const QStringList tip = Status().findChild<QLabel*>()->toolTip().split('\n');
+    ASSERT_EQ(tip.size(), 26);
+    EXPECT_EQ(tip.front(), QString::fromStdString(all.front()));
+    EXPECT_EQ(tip[24], QString::fromStdString(all[24]));
+    EXPECT_EQ(tip.back(), "……");
 }
 
 // Another survey opened in its place takes the correction's step with the old one.
