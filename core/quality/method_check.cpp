@@ -53,9 +53,9 @@ std::optional<MethodComparison> CompareWithMinimumCurvature(const HoleSurvey& ho
     return CheckMethod(hole).comparison;
 }
 
-MethodCheck CheckMethod(const HoleSurvey& hole) {
+MethodCheck CheckMethod(const HoleSurvey& hole, bool compareMethods) {
     MethodCheck out;
-    const bool compare = !hole.name.empty();
+    const bool compare = compareMethods && !hole.name.empty();
     const ProbeRecord start = TrajectoryStartPoint(hole);
     const StepAngles angles = StepAnglesOf(hole);
 

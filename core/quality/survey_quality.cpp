@@ -44,7 +44,7 @@ HoleQuality CheckHole(const HoleSurvey& hole, int position, const QualityOptions
     HoleQuality q;
     q.hole = position;
     const std::vector<unsigned> fieldFlags = CheckFieldValues(hole.records, options.field);
-    MethodCheck method = CheckMethod(hole);
+    MethodCheck method = CheckMethod(hole, options.compareMethods);
     int ordinal = 0;
     double previousDepth = hole.x0;
     for (int i = 0; i < static_cast<int>(hole.records.size()); ++i) {
