@@ -806,8 +806,8 @@ OpenOutcome Archive::OpenRevisions(const std::string& where, const std::vector<s
             return outcome;
         }
         const QByteArray image = read.value(0).toByteArray();
-        read.finish();
         SurveyImage raw = ParseSurveyImage(std::string_view(image.constData(), static_cast<std::size_t>(image.size())));
+        read.finish();
         if (raw.status != ImageStatus::Ok) {
             outcome.Fail({ArchiveProblemKind::DamagedRevision, outcome.holes.front().name});
             return outcome;

@@ -29,7 +29,8 @@ struct ArchiveLocation {
 bool ParseArchiveLocation(const std::string& text, ArchiveLocation& location);
 
 // The rows of a statement run by ArchiveBackend::Run (none for a write), read as a
-// QSqlQuery is read.
+// QSqlQuery is read. A byte string's value may point into the row itself: it is valid
+// until the next row, finish() or the next Run, and copied to be kept longer.
 class ArchiveRows {
 public:
     virtual ~ArchiveRows();

@@ -85,7 +85,8 @@ public:
                 return d;
             }
             case kBytea:
-                return QByteArray(v, length);
+                // The bytes where libpq received them: an image is parsed before the next row.
+                return QByteArray::fromRawData(v, length);
             default:  // text and its kin arrive as UTF-8
                 return QString::fromUtf8(v, length);
         }
