@@ -189,9 +189,12 @@ constexpr int kRevisionColumnCount = 26;
 // Rows per statement: one round trip for many rows, well inside both databases'
 // limits on bound values.
 constexpr int kRowsPerStatement = 32;
-// An import stores this many files (or this many bytes of images) per transaction.
-constexpr std::size_t kFilesPerChunk = 25;
-constexpr std::size_t kBytesPerChunk = 32u << 20;
+// An import stores this many bytes of images (or this many files) per transaction.
+// Every commit waits for the server's log to reach the disk (a few milliseconds even
+// for a small transaction), so a chunk is sized by its bytes: a folder of small files
+// takes few commits, a large survey is a chunk of its own.
+constexpr std::size_t kFilesPerChunk = 100;
+constexpr std::size_t kBytesPerChunk = 8u << 20;
 // Threads that read files ahead of the database work.
 constexpr std::size_t kReadAhead = 2;
 
@@ -268,9 +271,9 @@ std::unique_ptr<PreparedSurvey> PrepareFile(const ImportItem& item) {
 }
 
 // Reads, checks and images the files of an import on worker threads, in order of the
-// files, while the database work goes on: the workers stay up to two chunks ahead (by
-// files or bytes), so a chunk's transaction overlaps the reading of the next instead of
-// waiting for it, and memory stays bounded.
+// files, while the database work goes on: the workers stay up to a chunk's bytes (or
+// two chunks' files) ahead, so a chunk's transaction overlaps the reading of the next
+// instead of waiting for it, and memory stays bounded.
 class ReadAhead {
 public:
     explicit ReadAhead(const std::vector<ImportItem>& files) : files_(files), ready_(files.size()) {
