@@ -120,7 +120,11 @@ struct Parameter {
 
 Parameter BinaryParameter(const QVariant& v) {
     Parameter p;
-    if (v.isNull()) {
+    // NULL as Qt's drivers bind it: an invalid value, or a null string or byte string
+    // (SQLite's path through Qt stores those as NULL too).
+    const bool nullText = v.typeId() == QMetaType::QString && v.toString().isNull();
+    const bool nullBytes = v.typeId() == QMetaType::QByteArray && v.toByteArray().isNull();
+    if (v.isNull() || nullText || nullBytes) {
         p.null = true;
         return p;
     }
