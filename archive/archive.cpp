@@ -5,10 +5,11 @@
 #include <QStringList>
 #include <QVariant>
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
-#include <deque>
-#include <future>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <tuple>
 
 #include "archive_backend.h"
@@ -156,7 +157,7 @@ bool FindOrMake(ArchiveBackend& backend, const QString& table, const QString& pa
     bool ok = false;
     const QString select = QStringLiteral("SELECT id FROM %1 WHERE %2 = ? AND name = ?").arg(table, parentColumn);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        QSqlQuery& found = backend.Run(select, {Long(parentId), Q(name)}, ok);
+        ArchiveRows& found = backend.Run(select, {Long(parentId), Q(name)}, ok);
         if (!ok) {
             error = found.lastError();
             return false;
@@ -167,7 +168,7 @@ bool FindOrMake(ArchiveBackend& backend, const QString& table, const QString& pa
             return true;
         }
         found.finish();
-        QSqlQuery& made =
+        ArchiveRows& made =
             backend.Run(QStringLiteral("INSERT INTO %1 (%2, name) VALUES (?, ?) ON CONFLICT (%2, name) DO NOTHING")
                             .arg(table, parentColumn),
                         {Long(parentId), Q(name)}, ok);
@@ -188,10 +189,13 @@ constexpr int kRevisionColumnCount = 26;
 // Rows per statement: one round trip for many rows, well inside both databases'
 // limits on bound values.
 constexpr int kRowsPerStatement = 32;
-// An import stores this many files (or this many bytes of images) per transaction.
-constexpr std::size_t kFilesPerChunk = 25;
-constexpr std::size_t kBytesPerChunk = 32u << 20;
-// Files read ahead of the database work, each on a thread of its own.
+// An import stores this many bytes of images (or this many files) per transaction.
+// Every commit waits for the server's log to reach the disk (a few milliseconds even
+// for a small transaction), so a chunk is sized by its bytes: a folder of small files
+// takes few commits, a large survey is a chunk of its own.
+constexpr std::size_t kFilesPerChunk = 100;
+constexpr std::size_t kBytesPerChunk = 8u << 20;
+// Threads that read files ahead of the database work.
 constexpr std::size_t kReadAhead = 2;
 
 QString PlaceholderRows(int rows, const QStringList& cells) {
@@ -266,6 +270,72 @@ std::unique_ptr<PreparedSurvey> PrepareFile(const ImportItem& item) {
     return out;
 }
 
+// Reads, checks and images the files of an import on worker threads, in order of the
+// files, while the database work goes on: the workers stay up to a chunk's bytes (or
+// two chunks' files) ahead, so a chunk's transaction overlaps the reading of the next
+// instead of waiting for it, and memory stays bounded.
+class ReadAhead {
+public:
+    explicit ReadAhead(const std::vector<ImportItem>& files) : files_(files), ready_(files.size()) {
+        for (std::size_t w = 0; w < kReadAhead; ++w) workers_.emplace_back([this] { Work(); });
+    }
+    ~ReadAhead() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        for (std::thread& t : workers_) t.join();
+    }
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+
+    // The file at `index`, once read; files are taken in order.
+    std::unique_ptr<PreparedSurvey> Take(std::size_t index) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return ready_[index] != nullptr; });
+        std::unique_ptr<PreparedSurvey> survey = std::move(ready_[index]);
+        taken_ = index + 1;
+        aheadBytes_ -= survey->bytes;
+        lock.unlock();
+        changed_.notify_all();
+        return survey;
+    }
+
+private:
+    void Work() {
+        for (;;) {
+            std::size_t index = 0;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                changed_.wait(lock, [&] {
+                    return stop_ || next_ >= files_.size() ||
+                           (next_ < taken_ + 2 * kFilesPerChunk && aheadBytes_ < kBytesPerChunk);
+                });
+                if (stop_ || next_ >= files_.size()) return;
+                index = next_++;
+            }
+            std::unique_ptr<PreparedSurvey> survey = PrepareFile(files_[index]);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                aheadBytes_ += survey->bytes;
+                ready_[index] = std::move(survey);
+            }
+            changed_.notify_all();
+        }
+    }
+
+    const std::vector<ImportItem>& files_;
+    std::vector<std::unique_ptr<PreparedSurvey>> ready_;
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::size_t next_ = 0;   // the next file a worker takes up
+    std::size_t taken_ = 0;  // files handed to the database work
+    std::size_t aheadBytes_ = 0;
+    bool stop_ = false;
+};
+
 }  // namespace
 
 void Archive::Store(const std::vector<PreparedSurvey*>& surveys, const std::string& savedBy, const std::string& comment,
@@ -296,36 +366,59 @@ void Archive::Store(const std::vector<PreparedSurvey*>& surveys, const std::stri
         if (rowCount == 0) return true;
         QStringList cells;
         for (int i = 0; i < kRevisionColumnCount; ++i) cells << QStringLiteral("?");
-        QSqlQuery& q = backend_->Run(QStringLiteral("INSERT INTO revisions (%1) VALUES %2")
-                                         .arg(QLatin1String(kRevisionColumns), PlaceholderRows(rowCount, cells)),
-                                     rows, ok);
+        ArchiveRows& q = backend_->Run(QStringLiteral("INSERT INTO revisions (%1) VALUES %2")
+                                           .arg(QLatin1String(kRevisionColumns), PlaceholderRows(rowCount, cells)),
+                                       rows, ok);
         rows.clear();
         rowCount = 0;
         if (!ok) result.Fail(backend_->Classify(q.lastError()));
         return ok;
     };
-    for (PreparedSurvey* survey : surveys) {
-        std::int64_t& sourceId = sources[survey->source.digest];
-        if (sourceId == 0) {
-            QSqlQuery* q = &backend_->Run(
-                QStringLiteral("INSERT INTO sources (digest, probe_records, sync_records, image) VALUES (?, ?, ?, ?) "
-                               "ON CONFLICT (digest) DO NOTHING RETURNING id"),
-                {Q(survey->source.digest), survey->source.probeRecords, survey->source.syncRecords,
-                 Bytes(survey->source.image)},
-                ok);
-            if (ok && !q->next()) {
-                q->finish();
-                q = &backend_->Run(QStringLiteral("SELECT id FROM sources WHERE digest = ?"),
-                                   {Q(survey->source.digest)}, ok);
-                ok = ok && q->next();
-            }
+    // The raw records first, many to a statement: rows already stored (another survey
+    // from the same download) are found by their digest.
+    {
+        std::vector<const SourceContent*> missing;
+        for (PreparedSurvey* survey : surveys) {
+            if (sources.emplace(survey->source.digest, 0).second) missing.push_back(&survey->source);
+        }
+        for (std::size_t from = 0; from < missing.size(); from += kRowsPerStatement) {
+            const std::size_t to = std::min(missing.size(), from + kRowsPerStatement);
+            QVariantList values;
+            for (std::size_t i = from; i < to; ++i)
+                values << Q(missing[i]->digest) << missing[i]->probeRecords << missing[i]->syncRecords
+                       << Bytes(missing[i]->image);
+            ArchiveRows& made = backend_->Run(
+                QStringLiteral("INSERT INTO sources (digest, probe_records, sync_records, image) VALUES %1 "
+                               "ON CONFLICT (digest) DO NOTHING RETURNING id, digest")
+                    .arg(PlaceholderRows(static_cast<int>(to - from), {QStringLiteral("?"), QStringLiteral("?"),
+                                                                       QStringLiteral("?"), QStringLiteral("?")})),
+                values, ok);
             if (!ok) {
-                result.Fail(backend_->Classify(q->lastError()));
+                result.Fail(backend_->Classify(made.lastError()));
                 return;
             }
-            sourceId = q->value(0).toLongLong();
-            q->finish();
+            while (made.next()) sources[S(made.value(1))] = made.value(0).toLongLong();
+            made.finish();
+            QVariantList known;
+            for (std::size_t i = from; i < to; ++i) {
+                if (sources[missing[i]->digest] == 0) known << Q(missing[i]->digest);
+            }
+            if (known.isEmpty()) continue;
+            ArchiveRows& found =
+                backend_->Run(QStringLiteral("SELECT id, digest FROM sources WHERE digest IN (%1)")
+                                  .arg(PlaceholderRows(static_cast<int>(known.size()), {QStringLiteral("?")})),
+                              known, ok);
+            if (!ok) {
+                result.Fail(backend_->Classify(found.lastError()));
+                return;
+            }
+            while (found.next()) sources[S(found.value(1))] = found.value(0).toLongLong();
+            found.finish();
         }
+    }
+    // Then the faces and sites, each looked up once.
+    std::map<const HoleContent*, std::int64_t> siteOf;
+    for (PreparedSurvey* survey : surveys) {
         for (const HoleContent& c : survey->holes) {
             std::int64_t& faceId = faces[c.place.face];
             if (faceId == 0 && !FindOrMake(*backend_, QStringLiteral("faces"), QStringLiteral("mine_id"), 1,
@@ -339,31 +432,71 @@ void Archive::Store(const std::vector<PreparedSurvey*>& surveys, const std::stri
                 result.Fail(backend_->Classify(error));
                 return;
             }
-            HoleState& hole = holes[{siteId, c.name}];
-            if (hole.id == 0) {
-                // A new hole is made and returned in one round trip; a known one is read
-                // with its row locked until the commit on PostgreSQL (SQLite's writer
-                // already holds the database): the revision check below stands.
-                QSqlQuery* q = &backend_->Run(
-                    QStringLiteral("INSERT INTO holes (site_id, name) VALUES (?, ?) ON CONFLICT (site_id, name) DO "
-                                   "NOTHING RETURNING id, latest_revision"),
-                    {Long(siteId), Q(c.name)}, ok);
-                if (ok && !q->next()) {
-                    q->finish();
-                    q = &backend_->Run(
-                        QStringLiteral("SELECT id, latest_revision FROM holes WHERE site_id = ? AND name = ?") +
-                            backend_->LockRows(),
-                        {Long(siteId), Q(c.name)}, ok);
-                    ok = ok && q->next();
-                }
-                if (!ok) {
-                    result.Fail(backend_->Classify(q->lastError()));
+            siteOf[&c] = siteId;
+            holes.emplace(std::make_pair(siteId, c.name), HoleState{});
+        }
+    }
+    // Then the holes, many to a statement, in one order for every writer (two writers
+    // locking the same holes queue rather than deadlock): new ones are made and returned
+    // at once; known ones are read with their rows locked until the commit on
+    // PostgreSQL (SQLite's writer already holds the database), so the revision check
+    // below stands.
+    {
+        std::vector<const std::pair<const std::pair<std::int64_t, std::string>, HoleState>*> all;
+        for (const auto& entry : holes) all.push_back(&entry);
+        auto take = [&](ArchiveRows& q) {
+            while (q.next()) {
+                HoleState& hole = holes[{q.value(1).toLongLong(), S(q.value(2))}];
+                hole.id = q.value(0).toLongLong();
+                hole.read = hole.latest = q.value(3).toInt();
+            }
+            q.finish();
+        };
+        for (std::size_t from = 0; from < all.size(); from += kRowsPerStatement) {
+            const std::size_t to = std::min(all.size(), from + kRowsPerStatement);
+            QVariantList values;
+            for (std::size_t i = from; i < to; ++i) values << Long(all[i]->first.first) << Q(all[i]->first.second);
+            ArchiveRows& made = backend_->Run(
+                QStringLiteral("INSERT INTO holes (site_id, name) VALUES %1 ON CONFLICT (site_id, name) DO NOTHING "
+                               "RETURNING id, site_id, name, latest_revision")
+                    .arg(PlaceholderRows(static_cast<int>(to - from), {QStringLiteral("?"), QStringLiteral("?")})),
+                values, ok);
+            if (!ok) {
+                result.Fail(backend_->Classify(made.lastError()));
+                return;
+            }
+            take(made);
+            QVariantList known;
+            int knownCount = 0;
+            for (std::size_t i = from; i < to; ++i) {
+                if (all[i]->second.id != 0) continue;
+                known << Long(all[i]->first.first) << Q(all[i]->first.second);
+                ++knownCount;
+            }
+            if (knownCount == 0) continue;
+            ArchiveRows& found = backend_->Run(
+                QStringLiteral("SELECT id, site_id, name, latest_revision FROM holes WHERE (site_id, name) IN "
+                               "(VALUES %1) ORDER BY id")
+                        .arg(PlaceholderRows(knownCount, {QStringLiteral("?"), QStringLiteral("?")})) +
+                    backend_->LockRows(),
+                known, ok);
+            if (!ok) {
+                result.Fail(backend_->Classify(found.lastError()));
+                return;
+            }
+            take(found);
+            for (std::size_t i = from; i < to; ++i) {
+                if (all[i]->second.id == 0) {
+                    result.Fail({ArchiveProblemKind::DatabaseError, "hole row missing after insert"});
                     return;
                 }
-                hole.id = q->value(0).toLongLong();
-                hole.read = hole.latest = q->value(1).toInt();
-                q->finish();
             }
+        }
+    }
+    for (PreparedSurvey* survey : surveys) {
+        const std::int64_t sourceId = sources[survey->source.digest];
+        for (const HoleContent& c : survey->holes) {
+            HoleState& hole = holes[{siteOf[&c], c.name}];
             std::optional<int> opened;
             bool unchanged = false;
             if (const auto byId = basis.openedHoles.find(c.hole->id); byId != basis.openedHoles.end()) {
@@ -380,7 +513,7 @@ void Archive::Store(const std::vector<PreparedSurvey*>& surveys, const std::stri
             if (opened && *opened != hole.latest) {
                 ArchiveProblem conflict{ArchiveProblemKind::Conflict, c.name, survey->file};
                 conflict.conflict = {c.name, hole.id, *opened, hole.latest, {}, 0};
-                QSqlQuery& q = backend_->Run(
+                ArchiveRows& q = backend_->Run(
                     QStringLiteral("SELECT saved_by, saved_at FROM revisions WHERE hole_id = ? AND revision = ?"),
                     {Long(hole.id), hole.latest}, ok);
                 if (ok && q.next()) {
@@ -419,7 +552,7 @@ void Archive::Store(const std::vector<PreparedSurvey*>& surveys, const std::stri
         const std::size_t to = std::min(moved.size(), from + kRowsPerStatement);
         QVariantList values;
         for (std::size_t i = from; i < to; ++i) values << Long(moved[i]->id) << moved[i]->latest << moved[i]->read;
-        QSqlQuery& q = backend_->Run(
+        ArchiveRows& q = backend_->Run(
             QStringLiteral("UPDATE holes SET latest_revision = v.column2 FROM (VALUES %1) AS v "
                            "WHERE holes.id = v.column1 AND holes.latest_revision = v.column3")
                 .arg(PlaceholderRows(static_cast<int>(to - from),
@@ -473,14 +606,7 @@ ImportOutcome Archive::ImportFiles(const std::vector<ImportItem>& files, const s
                                    const std::string& comment, const ImportProgress& progress) {
     ImportOutcome out;
     out.files.resize(files.size());
-    // Reading, checking and imaging a file takes about as long as storing it: the next
-    // files are read on other threads while this one writes.
-    std::deque<std::future<std::unique_ptr<PreparedSurvey>>> ahead;
-    std::size_t next = 0;
-    auto readAhead = [&] {
-        while (ahead.size() < kReadAhead && next < files.size())
-            ahead.push_back(std::async(std::launch::async, PrepareFile, files[next++]));
-    };
+    ReadAhead ahead(files);
     std::vector<std::unique_ptr<PreparedSurvey>> chunk;
     std::vector<std::size_t> chunkFiles;
     std::size_t chunkBytes = 0;
@@ -512,9 +638,7 @@ ImportOutcome Archive::ImportFiles(const std::vector<ImportItem>& files, const s
         return stored.ok();
     };
     for (std::size_t i = 0; i < files.size(); ++i) {
-        readAhead();
-        std::unique_ptr<PreparedSurvey> survey = ahead.front().get();
-        ahead.pop_front();
+        std::unique_ptr<PreparedSurvey> survey = ahead.Take(i);
         if (!survey->outcome) {
             out.files[i] = std::move(survey->outcome);
             for (const ArchiveProblem& p : out.files[i].problems) out.Fail(p);
@@ -531,7 +655,6 @@ ImportOutcome Archive::ImportFiles(const std::vector<ImportItem>& files, const s
             break;
         }
     }
-    for (auto& pending : ahead) pending.wait();
     return out;
 }
 
@@ -543,7 +666,7 @@ const char kHoleColumns[] =
     "f.id = s.face_id "
     "JOIN revisions r ON r.hole_id = h.id ";
 
-ArchivedHole HoleFromRow(const QSqlQuery& q) {
+ArchivedHole HoleFromRow(const ArchiveRows& q) {
     ArchivedHole h;
     h.id = q.value(0).toLongLong();
     h.name = S(q.value(1));
@@ -595,15 +718,14 @@ ListOutcome Archive::List(const HoleQuery& query) {
         sql += QStringLiteral(" AND r.saved_at < ?");
         values << QVariant::fromValue<qlonglong>(query.savedToMs);
     }
-    QSqlQuery q(backend_->db());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (const QVariant& v : values) q.addBindValue(v);
-    if (!q.exec()) {
+    bool ok = false;
+    ArchiveRows& q = backend_->Run(sql, values, ok);
+    if (!ok) {
         outcome.Fail(backend_->Classify(q.lastError()));
         return outcome;
     }
     while (q.next()) outcome.holes.push_back(HoleFromRow(q));
+    q.finish();
     // Ordered here, byte by byte, so that both databases list alike whatever their collation.
     std::sort(outcome.holes.begin(), outcome.holes.end(), [](const ArchivedHole& a, const ArchivedHole& b) {
         return std::tie(a.face, a.site, a.name, a.id) < std::tie(b.face, b.site, b.name, b.id);
@@ -652,17 +774,17 @@ OpenOutcome Archive::OpenFace(std::int64_t faceId) { return OpenRevisions("s.fac
 OpenOutcome Archive::OpenRevisions(const std::string& where, const std::vector<std::int64_t>& keys, int revision) {
     OpenOutcome outcome;
     if (!SchemaReady(*backend_, outcome)) return outcome;
-    QSqlQuery q(backend_->db());
-    q.setForwardOnly(true);
     QString sql = QString::fromLatin1(kHoleColumns)
                       .replace(QLatin1String("r.verdict_reasons "),
                                QLatin1String("r.verdict_reasons, r.image, r.source_id, r.findings "));
     sql += revision == 0 ? QStringLiteral("AND r.revision = h.latest_revision") : QStringLiteral("AND r.revision = ?");
     sql += QStringLiteral(" WHERE ") + Q(where) + QStringLiteral(" ORDER BY s.id, h.id");
-    q.prepare(sql);
-    if (revision != 0) q.addBindValue(revision);
-    for (std::int64_t key : keys) q.addBindValue(QVariant::fromValue<qlonglong>(key));
-    if (!q.exec()) {
+    QVariantList values;
+    if (revision != 0) values << revision;
+    for (std::int64_t key : keys) values << Long(key);
+    bool ok = false;
+    ArchiveRows& q = backend_->Run(sql, values, ok);
+    if (!ok) {
         outcome.Fail(backend_->Classify(q.lastError()));
         return outcome;
     }
@@ -696,15 +818,15 @@ OpenOutcome Archive::OpenRevisions(const std::string& where, const std::vector<s
     // that tell them apart.
     outcome.store.AdoptHoleIds(0);
     for (std::int64_t sourceId : sources) {
-        bool ok = false;
-        QSqlQuery& read = backend_->Run(QStringLiteral("SELECT image FROM sources WHERE id = ?"), {Long(sourceId)}, ok);
+        ArchiveRows& read =
+            backend_->Run(QStringLiteral("SELECT image FROM sources WHERE id = ?"), {Long(sourceId)}, ok);
         if (!ok || !read.next()) {
             outcome.Fail(backend_->Classify(read.lastError()));
             return outcome;
         }
         const QByteArray image = read.value(0).toByteArray();
-        read.finish();
         SurveyImage raw = ParseSurveyImage(std::string_view(image.constData(), static_cast<std::size_t>(image.size())));
+        read.finish();
         if (raw.status != ImageStatus::Ok) {
             outcome.Fail({ArchiveProblemKind::DamagedRevision, outcome.holes.front().name});
             return outcome;

@@ -72,27 +72,40 @@ ArchiveBackend::~ArchiveBackend() {
     if (added) QSqlDatabase::removeDatabase(connection_);
 }
 
-QSqlQuery& ArchiveBackend::Run(const QString& sql, std::initializer_list<QVariant> values, bool& ok) {
+ArchiveRows::~ArchiveRows() = default;
+
+// A statement run through Qt SQL, prepared once.
+class ArchiveBackend::QueryRows final : public ArchiveRows {
+public:
+    explicit QueryRows(const QSqlDatabase& db) : query(db) { query.setForwardOnly(true); }
+    bool next() override { return query.next(); }
+    QVariant value(int column) const override { return query.value(column); }
+    QSqlError lastError() const override { return query.lastError(); }
+    int numRowsAffected() const override { return query.numRowsAffected(); }
+    void finish() override { query.finish(); }
+    QSqlQuery query;
+};
+
+ArchiveRows& ArchiveBackend::Run(const QString& sql, std::initializer_list<QVariant> values, bool& ok) {
     return Run(sql, QVariantList(values), ok);
 }
 
-QSqlQuery& ArchiveBackend::Run(const QString& sql, const QVariantList& values, bool& ok) {
+ArchiveRows& ArchiveBackend::Run(const QString& sql, const QVariantList& values, bool& ok) {
     auto it = prepared_.find(sql);
     if (it == prepared_.end()) {
-        auto q = std::make_unique<QSqlQuery>(db_);
-        q->setForwardOnly(true);
-        if (!q->prepare(sql)) {
+        auto q = std::make_unique<QueryRows>(db_);
+        if (!q->query.prepare(sql)) {
             unprepared_ = std::move(q);
             ok = false;
             return *unprepared_;
         }
         it = prepared_.emplace(sql, std::move(q)).first;
     }
-    QSqlQuery& q = *it->second;
+    QSqlQuery& q = it->second->query;
     int i = 0;
     for (const QVariant& v : values) q.bindValue(i++, v);
     ok = q.exec();
-    return q;
+    return *it->second;
 }
 
 ArchiveProblem ArchiveBackend::Classify(const QSqlError& error) const {

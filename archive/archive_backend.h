@@ -28,6 +28,20 @@ struct ArchiveLocation {
 // default SQLite archive). False for anything else.
 bool ParseArchiveLocation(const std::string& text, ArchiveLocation& location);
 
+// The rows of a statement run by ArchiveBackend::Run (none for a write), read as a
+// QSqlQuery is read. A byte string's value may point into the row itself: it is valid
+// until the next row, finish() or the next Run, and copied to be kept longer.
+class ArchiveRows {
+public:
+    virtual ~ArchiveRows();
+    virtual bool next() = 0;
+    virtual QVariant value(int column) const = 0;
+    virtual QSqlError lastError() const = 0;
+    virtual int numRowsAffected() const = 0;
+    // Lets the rows go: the connection is free for the next statement.
+    virtual void finish() = 0;
+};
+
 class ArchiveBackend {
 public:
     virtual ~ArchiveBackend();
@@ -60,9 +74,10 @@ public:
     virtual ArchiveProblem Classify(const QSqlError& error) const;
 
     // A statement prepared once a connection and kept: a server prepares it once, not
-    // at every use (two round trips each). Runs it with `values` bound in order.
-    QSqlQuery& Run(const QString& sql, std::initializer_list<QVariant> values, bool& ok);
-    QSqlQuery& Run(const QString& sql, const QVariantList& values, bool& ok);
+    // at every use (two round trips each). Runs it with `values` bound in order (`?`);
+    // byte strings go and come back as they are. The rows stay valid until the next Run.
+    ArchiveRows& Run(const QString& sql, std::initializer_list<QVariant> values, bool& ok);
+    virtual ArchiveRows& Run(const QString& sql, const QVariantList& values, bool& ok);
 
     // Whether the archive's table of schema versions was seen on this connection: it
     // is never dropped, so the catalog is asked once (a round trip on a server).
@@ -72,8 +87,9 @@ protected:
     explicit ArchiveBackend(const QString& driver);
     QString connection_;
     QSqlDatabase db_;
-    std::map<QString, std::unique_ptr<QSqlQuery>> prepared_;
-    std::unique_ptr<QSqlQuery> unprepared_;  // the last statement that would not prepare
+    class QueryRows;
+    std::map<QString, std::unique_ptr<QueryRows>> prepared_;
+    std::unique_ptr<QueryRows> unprepared_;  // the last statement that would not prepare
 };
 
 }  // namespace sondara

@@ -155,12 +155,17 @@ bool HasMetaTable(ArchiveBackend& backend) {
 
 int ReadSchemaVersion(ArchiveBackend& backend, ArchiveResult& result) {
     if (!HasMetaTable(backend)) return 0;
-    QSqlQuery q(backend.db());
-    if (!q.exec(QStringLiteral("SELECT value FROM archive_meta WHERE name = 'schema_version'"))) {
+    // Asked before every read and write: a statement prepared once.
+    bool ok = false;
+    ArchiveRows& q =
+        backend.Run(QStringLiteral("SELECT value FROM archive_meta WHERE name = 'schema_version'"), {}, ok);
+    if (!ok) {
         result.Fail(backend.Classify(q.lastError()));
         return 0;
     }
-    return q.next() ? q.value(0).toString().toInt() : 0;
+    const int version = q.next() ? q.value(0).toString().toInt() : 0;
+    q.finish();
+    return version;
 }
 
 ArchiveResult MigrateSchema(ArchiveBackend& backend) {

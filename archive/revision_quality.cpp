@@ -9,7 +9,11 @@ namespace sondara {
 
 RevisionQuality AssessHole(const SurveyStore& one) {
     RevisionQuality q;
-    const QualityReport report = CheckSurveyQuality(one);
+    // The findings are per station: the comparison of trajectory methods, a second
+    // trajectory pass, is not kept.
+    QualityOptions options;
+    options.compareMethods = false;
+    const QualityReport report = CheckSurveyQuality(one, options);
     if (!report.holes.empty()) {
         q.flagged = report.holes[0].flagged;
         QJsonArray findings;

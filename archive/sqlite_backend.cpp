@@ -35,7 +35,10 @@ public:
         QSqlQuery q(db_);
         // WAL: readers see the last commit while a writer works; NORMAL syncs at each
         // checkpoint, which a killed process cannot undo (only a power cut might).
-        for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON"}) {
+        // Images span many pages: read through a memory map rather than a read call
+        // and a copy per page, with a cache that holds a drill site's pages.
+        for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON",
+                                   "PRAGMA mmap_size=1073741824", "PRAGMA cache_size=-32768"}) {
             if (!q.exec(QString::fromLatin1(pragma))) {
                 result.Fail(
                     {ArchiveProblemKind::NoDatabase, path_.toStdString() + ": " + q.lastError().text().toStdString()});

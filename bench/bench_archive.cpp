@@ -6,7 +6,8 @@
 //     from a survey file (the aim: within 1.5 ×);
 //   - importing a folder of 100 survey files against reading the files alone (the
 //     aim: within 2 ×).
-// Medians of several repetitions, printed as ratios. `--sites N` for a smaller archive.
+// Medians of several repetitions, printed as ratios. `--sites N` for a smaller archive,
+// `--only sqlite` or `--only postgresql` for one back end.
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "archive/archive.h"
@@ -31,15 +33,34 @@ namespace {
 using namespace sondara;
 using Clock = std::chrono::steady_clock;
 
-double MedianMs(int repetitions, const std::function<void()>& run) {
-    std::vector<double> times;
-    for (int i = 0; i < repetitions; ++i) {
-        const auto start = Clock::now();
-        run();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
+double Median(std::vector<double> times) {
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+double TimeMs(const std::function<void()>& run) {
+    const auto start = Clock::now();
+    run();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double MedianMs(int repetitions, const std::function<void()>& run) {
+    std::vector<double> times;
+    for (int i = 0; i < repetitions; ++i) times.push_back(TimeMs(run));
+    return Median(times);
+}
+
+// The medians of a measure and its baseline taken in turns, so that both see the same
+// load of a shared machine (one after the other, a build starting in between would
+// decide the ratio).
+std::pair<double, double> MediansInTurn(int repetitions, const std::function<void()>& measure,
+                                        const std::function<void()>& baseline) {
+    std::vector<double> a, b;
+    for (int i = 0; i < repetitions; ++i) {
+        a.push_back(TimeMs(measure));
+        b.push_back(TimeMs(baseline));
+    }
+    return {Median(a), Median(b)};
 }
 
 // A drill site's survey: `holes` holes of `stations` stations each, with parameters
@@ -104,7 +125,8 @@ void Run(const std::string& name, const std::string& location, int sites, const 
         const SaveOutcome saved = archive->Save(
             SiteSurvey(50, 200, site), {"F" + std::to_string(site / 20), "S" + std::to_string(site)}, "bench", "");
         if (!saved) {
-            std::printf("%s: save failed\n", name.c_str());
+            std::printf("%s: save failed: %s\n", name.c_str(),
+                        saved.problems.empty() ? "" : saved.problems.front().detail.c_str());
             return;
         }
     }
@@ -126,13 +148,19 @@ void Run(const std::string& name, const std::string& location, int sites, const 
     const std::string file = (dir / "site.bhx").string();
     if (!SaveSurveyFile(site, file)) return;
     const std::int64_t siteId = archive->List(bySite).holes.front().siteId;
-    const double archiveMs = MedianMs(7, [&] { (void)archive->OpenSite(siteId); });
-    const double fileMs = MedianMs(7, [&] {
-        SurveyStore s;
-        (void)OpenSurveyFiles(s, {file});
-    });
-    std::printf("%s: open a 50-hole site %.1f ms, the same holes from a survey file %.1f ms: %.2f ×\n", name.c_str(),
-                archiveMs, fileMs, archiveMs / fileMs);
+    // What each side read, printed with the times: a side that fails fast is no baseline.
+    std::size_t siteHoles = 0, fileHoles = 0;
+    const auto [archiveMs, fileMs] = MediansInTurn(
+        15, [&] { siteHoles = archive->OpenSite(siteId).store.m_holes.size(); },
+        [&] {
+            SurveyStore s;
+            (void)OpenSurveyFiles(s, {file});
+            fileHoles = s.m_holes.size();
+        });
+    std::printf(
+        "%s: open a 50-hole site %.1f ms (%zu holes), the same holes from a survey file %.1f ms (%zu holes): "
+        "%.2f ×\n",
+        name.c_str(), archiveMs, siteHoles, fileMs, fileHoles, archiveMs / fileMs);
 
     // A folder of 100 survey files (of 2 holes each) imported against reading them.
     std::vector<std::string> files;
@@ -141,20 +169,25 @@ void Run(const std::string& name, const std::string& location, int sites, const 
         if (!SaveSurveyFile(SiteSurvey(2, 200, 1000 + i), files.back())) return;
     }
     int round = 0;
-    const double importMs = MedianMs(3, [&] {
-        ++round;
-        std::vector<ImportItem> items;
-        for (const std::string& f : files) items.push_back({f, {"import", std::to_string(round)}});
-        (void)archive->ImportFiles(items, "bench", "");
-    });
-    const double readMs = MedianMs(3, [&] {
-        for (const std::string& f : files) {
-            SurveyStore s;
-            (void)OpenAnySurvey(s, {f});
-        }
-    });
-    std::printf("%s: import 100 files %.1f ms, reading them alone %.1f ms: %.2f ×\n", name.c_str(), importMs, readMs,
-                importMs / readMs);
+    std::size_t importedFiles = 0, readHoles = 0;
+    const auto [importMs, readMs] = MediansInTurn(
+        5,
+        [&] {
+            ++round;
+            std::vector<ImportItem> items;
+            for (const std::string& f : files) items.push_back({f, {"import", std::to_string(round)}});
+            importedFiles = archive->ImportFiles(items, "bench", "").imported;
+            readHoles = 0;
+        },
+        [&] {
+            for (const std::string& f : files) {
+                SurveyStore s;
+                (void)OpenAnySurvey(s, {f});
+                readHoles += s.m_holes.size();
+            }
+        });
+    std::printf("%s: import 100 files %.1f ms (%zu imported), reading them alone %.1f ms (%zu holes): %.2f ×\n",
+                name.c_str(), importMs, importedFiles, readMs, readHoles, importMs / readMs);
 }
 
 }  // namespace
@@ -162,15 +195,18 @@ void Run(const std::string& name, const std::string& location, int sites, const 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int sites = 200;
+    std::string only;  // --only sqlite|postgresql: one back end alone
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--sites") sites = std::max(1, std::atoi(argv[i + 1]));
+        if (std::string(argv[i]) == "--only") only = argv[i + 1];
     }
     char templ[] = "/tmp/sondara-archive-bench-XXXXXX";
     if (mkdtemp(templ) == nullptr) return 1;
     const std::filesystem::path dir = templ;
-    Run("sqlite", "sqlite:" + (dir / "archive.sqlite").string(), sites, dir);
+    if (only.empty() || only == "sqlite") Run("sqlite", "sqlite:" + (dir / "archive.sqlite").string(), sites, dir);
     const char* pg = std::getenv("SONDARA_BENCH_PG_URL");
-    if (pg != nullptr && pg[0] != '\0' && EmptyPostgres(pg))
+    if (only == "sqlite") {
+    } else if (pg != nullptr && pg[0] != '\0' && EmptyPostgres(pg))
         Run("postgresql", pg, sites, dir);
     else
         std::printf("postgresql: skipped (set SONDARA_BENCH_PG_URL to a database it may empty)\n");

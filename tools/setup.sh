@@ -11,7 +11,7 @@ packages=(
   libgl-dev
   nlohmann-json3-dev libxlsxwriter-dev zlib1g-dev libdxflib-dev
   libproj-dev proj-data libgeos-dev
-  libqt6sql6-sqlite libqt6sql6-psql postgresql-15 postgresql-common
+  libqt6sql6-sqlite libqt6sql6-psql libpq-dev postgresql-15 postgresql-common
   qt6-translations-l10n qt6-tools-dev qt6-l10n-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-openpyxl python3-ezdxf poppler-utils

@@ -53,17 +53,17 @@ std::optional<MethodComparison> CompareWithMinimumCurvature(const HoleSurvey& ho
     return CheckMethod(hole).comparison;
 }
 
-MethodCheck CheckMethod(const HoleSurvey& hole) {
+MethodCheck CheckMethod(const HoleSurvey& hole, bool compareMethods) {
     std::vector<const ProbeRecord*> stations;
     for (const ProbeRecord& r : hole.records) {
         if (IsStation(r)) stations.push_back(&r);
     }
-    return CheckMethod(hole, stations);
+    return CheckMethod(hole, stations, compareMethods);
 }
 
-MethodCheck CheckMethod(const HoleSurvey& hole, const std::vector<const ProbeRecord*>& stations) {
+MethodCheck CheckMethod(const HoleSurvey& hole, const std::vector<const ProbeRecord*>& stations, bool compareMethods) {
     MethodCheck out;
-    const bool compare = !hole.name.empty();
+    const bool compare = compareMethods && !hole.name.empty();
     const ProbeRecord start = TrajectoryStartPoint(hole);
     const StepAngles angles = StepAnglesOf(hole);
 

@@ -38,12 +38,13 @@ struct MethodComparison {
 std::optional<MethodComparison> CompareWithMinimumCurvature(const HoleSurvey& hole);
 
 // Both of the above in one pass over the hole, each station's direction computed once.
+// Without `compare` the doglegs alone: the comparison is a second trajectory pass.
 struct MethodCheck {
     std::vector<std::optional<double>> doglegs;
     std::optional<MethodComparison> comparison;
 };
-MethodCheck CheckMethod(const HoleSurvey& hole);
+MethodCheck CheckMethod(const HoleSurvey& hole, bool compare = true);
 // The same over the hole's stations already picked out of its records, in order.
-MethodCheck CheckMethod(const HoleSurvey& hole, const std::vector<const ProbeRecord*>& stations);
+MethodCheck CheckMethod(const HoleSurvey& hole, const std::vector<const ProbeRecord*>& stations, bool compare = true);
 
 }  // namespace sondara

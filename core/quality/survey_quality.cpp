@@ -58,7 +58,7 @@ HoleQuality CheckHole(const HoleSurvey& hole, int position, const QualityOptions
         if (IsStation(r)) stations.push_back(&r);
     }
     const std::vector<unsigned> fieldFlags = CheckFieldValues(stations, options.field);
-    MethodCheck method = CheckMethod(hole, stations);
+    MethodCheck method = CheckMethod(hole, stations, options.compareMethods);
     double previousDepth = hole.x0;
     q.stations.reserve(stations.size());
     for (std::size_t ordinal = 0; ordinal < stations.size(); ++ordinal) {

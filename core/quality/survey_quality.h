@@ -37,6 +37,10 @@ struct QualityOptions {
     double clockWarnSeconds = 3.0;
     // A larger share of synchronizer records left without a sample is worth a warning.
     double unpairedWarnFraction = 0.1;
+    // Whether each hole's mean-angle end point is compared with minimum curvature
+    // (HoleQuality::method): a second trajectory pass that the per-station findings do
+    // not need.
+    bool compareMethods = true;
 };
 
 struct StationQuality {

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "archive_fixture.h"
@@ -551,6 +553,84 @@ TEST_P(ArchiveTest, ImportingManyFiles_StoresEachReadableFile_InOrder) {
     const ListOutcome g = archive->List(inG);
     ASSERT_EQ(g.holes.size(), 2u);
     EXPECT_EQ(g.holes[0].site, "S");
+}
+
+// A survey of `count` holes named H<first>... from one set of raw records: enough
+// holes that a save takes several statements for them.
+SurveyStore ManyHoleSurvey(int first, int count) {
+    const SurveyStore two = TwoHoleSurvey();
+    SurveyStore s;
+    s.m_settings = two.m_settings;
+    s.m_probeRecords = two.m_probeRecords;
+    s.m_syncRecords = two.m_syncRecords;
+    for (int i = first; i < first + count; ++i) {
+        HoleSurvey hole = two.m_holes[static_cast<std::size_t>(i % 2)];
+        hole.name = Utf8ToUtf16("H" + std::to_string(i));
+        hole.e0 += i;  // each hole's own collar, to tell their revisions apart
+        for (ProbeRecord& r : hole.records) r.x += i;
+        s.m_holeParams.push_back(hole.params());
+        s.m_holes.push_back(std::move(hole));
+    }
+    return s;
+}
+
+TEST_P(ArchiveTest, ManyHolesKnownAndNew_EachRevisionGoesToItsOwnHole) {
+    const std::unique_ptr<Archive> archive = Open();
+    ASSERT_TRUE(archive);
+    // 40 holes, then 45 of which 20 are known: more holes than one statement takes,
+    // known and new ones mixed in each.
+    const SaveOutcome first = archive->Save(ManyHoleSurvey(0, 40), {"F", "S"}, "a", "");
+    ASSERT_TRUE(first.ok());
+    const SurveyStore second = ManyHoleSurvey(20, 45);
+    const SaveOutcome again = archive->Save(second, {"F", "S"}, "b", "");
+    ASSERT_TRUE(again.ok()) << again.problems[0].detail;
+    ASSERT_EQ(again.saved.size(), 45u);
+    std::map<std::string, std::int64_t> idOf;
+    for (const SavedRevision& h : first.saved) idOf[h.name] = h.holeId;
+    std::set<std::int64_t> ids;
+    for (std::size_t i = 0; i < again.saved.size(); ++i) {
+        const SavedRevision& h = again.saved[i];
+        SCOPED_TRACE(h.name);
+        EXPECT_EQ(h.name, "H" + std::to_string(20 + i));
+        const bool known = idOf.count(h.name) != 0;
+        EXPECT_EQ(h.revision, known ? 2 : 1);
+        if (known) {
+            EXPECT_EQ(h.holeId, idOf[h.name]);
+        }
+        EXPECT_TRUE(ids.insert(h.holeId).second);
+        // The revision opened by the hole's id is that hole's own.
+        const OpenOutcome opened = archive->OpenHole(h.holeId);
+        ASSERT_TRUE(opened.ok());
+        ASSERT_EQ(opened.store.m_holes.size(), 1u);
+        EXPECT_EQ(opened.store.m_holes[0].e0, second.m_holes[i].e0);
+        EXPECT_EQ(opened.store.m_holes[0].records.size(), second.m_holes[i].records.size());
+    }
+    EXPECT_EQ(archive->List({}).holes.size(), 65u);
+
+    // Files of one download (raw records stored already) in chunks, on top of holes
+    // that exist and holes that do not, next files sharing a hole: every file's holes
+    // move on by one revision each, and each opens with the raw records.
+    std::vector<ImportItem> items;
+    for (int f = 0; f < 30; ++f) {
+        const std::string name = "f" + std::to_string(f) + ".bhx";
+        ASSERT_TRUE(SaveSurveyFile(ManyHoleSurvey(f * 2, 3), dir_ / name, LongNames::Shorten).ok());
+        items.push_back({dir_ / name, {"F", "S"}});
+    }
+    const ImportOutcome imported = archive->ImportFiles(items, "c", "");
+    ASSERT_TRUE(imported.ok());
+    EXPECT_EQ(imported.imported, 30);
+    std::map<std::string, int> latest;
+    for (const ArchivedHole& h : archive->List({}).holes) latest[h.name] = h.revision;
+    std::map<std::string, int> expected;
+    for (int i = 0; i < 40; ++i) expected["H" + std::to_string(i)] = 1;
+    for (int i = 20; i < 65; ++i) expected["H" + std::to_string(i)] += 1;
+    for (int f = 0; f < 30; ++f)
+        for (int i = f * 2; i < f * 2 + 3; ++i) expected["H" + std::to_string(i)] += 1;
+    EXPECT_EQ(latest, expected);
+    const OpenOutcome last = archive->OpenHole(imported.files.back().saved.back().holeId);
+    ASSERT_TRUE(last.ok());
+    EXPECT_EQ(last.store.m_probeRecords.size(), second.m_probeRecords.size());
+    EXPECT_EQ(last.store.m_holes[0].e0, ManyHoleSurvey(60, 1).m_holes[0].e0);
 }
 
 TEST_P(ArchiveTest, StationsTheQualityChecksFlag_AreKeptAndFoundBySearch) {

@@ -68,6 +68,7 @@ TABLE
 
 # --- Dependencies: the libraries from shlibs, and what no library pulls in: a CJK
 # font, Qt's own translations, the SQLite driver of the default archive.
+# (libpq5 comes from shlibs: the archive talks to PostgreSQL through it beside Qt.)
 depends=$(dpkg-deb -f "$main" Depends)
 recommends=$(dpkg-deb -f "$main" Recommends)
 tools_depends=$(dpkg-deb -f "$tools" Depends)
@@ -90,6 +91,7 @@ depends     libc6
 depends     fonts-wqy-microhei
 depends     qt6-translations-l10n
 depends     libqt6sql6-sqlite
+depends     libpq5
 recommends  libqt6sql6-psql
 tools       libstdc++6
 tools       libc6
