@@ -374,14 +374,6 @@
         <translation>Stations with changed depth: %1</translation>
     </message>
     <message>
-        <source>增加测点 %1 个</source>
-        <translation>%1 stations added</translation>
-    </message>
-    <message>
-        <source>删除测点 %1 个</source>
-        <translation>%1 stations removed</translation>
-    </message>
-    <message>
         <source>同步器时钟偏移 %1 秒</source>
         <translation>Depth synchronizer clock shifted by %1 s</translation>
     </message>
@@ -442,6 +434,20 @@
     <message>
         <source>验收</source>
         <translation>Acceptance</translation>
+    </message>
+    <message numerus="yes">
+        <source>增加测点 %n 个</source>
+        <translation>
+            <numerusform>%n station added</numerusform>
+            <numerusform>%n stations added</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>删除测点 %n 个</source>
+        <translation>
+            <numerusform>%n station removed</numerusform>
+            <numerusform>%n stations removed</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1246,10 +1252,6 @@ Sampled data</translation>
         <translation>Hole %1</translation>
     </message>
     <message>
-        <source>已为%1个没有参数的钻孔建议了参数行，请核对后保存</source>
-        <translation>Proposed parameter rows for %1 holes without parameters: check them, then save</translation>
-    </message>
-    <message>
         <source>第%1行 </source>
         <translation>Row %1: </translation>
     </message>
@@ -1324,6 +1326,13 @@ Sampled data</translation>
     <message>
         <source>钻孔名称重复</source>
         <translation>Duplicate hole name</translation>
+    </message>
+    <message numerus="yes">
+        <source>已为%n个没有参数的钻孔建议了参数行，请核对后保存</source>
+        <translation>
+            <numerusform>Proposed a parameter row for %n hole without parameters: check it, then save</numerusform>
+            <numerusform>Proposed parameter rows for %n holes without parameters: check them, then save</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2292,10 +2301,6 @@ Position: %zu
         <translation> Section azimuth (°) </translation>
     </message>
     <message>
-        <source>%1：%2 个钻孔</source>
-        <translation>%1: %2 holes</translation>
-    </message>
-    <message>
         <source>群组图数据或测斜数据 (*.txt *.bhx *.BHX *.json *.JSON);;所有文件 (*)</source>
         <translation>Group-plot data or surveys (*.txt *.bhx *.BHX *.json *.JSON);;All files (*)</translation>
     </message>
@@ -2326,6 +2331,13 @@ Position: %zu
     <message>
         <source>已导出 %1</source>
         <translation>Exported %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1：%n 个钻孔</source>
+        <translation>
+            <numerusform>%1: %n hole</numerusform>
+            <numerusform>%1: %n holes</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -147,8 +147,7 @@ void GpvWindow::SetSite(DrillSite site) {
     FillHoleTable();
     ShowSelection(-1);
     for (SiteViewWidget* v : views_) v->update();
-    statusBar()->showMessage(
-        QCoreApplication::translate("GpvWindow", "%1：%2 个钻孔").arg(site_.source).arg(site_.holes.size()));
+    statusBar()->showMessage(tr("%1：%n 个钻孔", nullptr, static_cast<int>(site_.holes.size())).arg(site_.source));
 }
 
 void GpvWindow::FillHoleTable() {

@@ -355,8 +355,8 @@ QString ArchiveDialog::ChangesText(std::int64_t holeId, int earlier, int later) 
     }
     if (c.settingsChanged) lines << tr("坐标系或计算方法改变");
     if (!c.depthsChanged.empty()) lines << tr("孔深修改的测点：%1 个").arg(c.depthsChanged.size());
-    if (c.stationsAdded > 0) lines << tr("增加测点 %1 个").arg(c.stationsAdded);
-    if (c.stationsRemoved > 0) lines << tr("删除测点 %1 个").arg(c.stationsRemoved);
+    if (c.stationsAdded > 0) lines << tr("增加测点 %n 个", nullptr, c.stationsAdded);
+    if (c.stationsRemoved > 0) lines << tr("删除测点 %n 个", nullptr, c.stationsRemoved);
     if (c.clockOffsetSeconds != 0)
         lines << tr("同步器时钟偏移 %1 秒").arg(c.clockOffsetSeconds, 0, 'f', 1);
     else if (c.rawRecordsChanged)

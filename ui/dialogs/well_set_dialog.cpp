@@ -79,19 +79,11 @@ struct RowContent {
 };
 
 RowContent RowOf(const sondara::HoleParams& p) {
-    const double numbers[] = {p.pbLen, p.dDip, sondara::DesignGridAzimuth(p), p.x0, p.y0, p.z0, p.e0, p.n0, p.d0,
-                              p.designDepth};
-    RowContent row{{QString::fromStdU16String(p.name),
-                    ShownText(p.pbLen),
-                    ShownText(p.dDip),
-                    ShownText(sondara::DesignGridAzimuth(p)),
-                    ShownText(p.x0),
-                    ShownText(p.y0),
-                    ShownText(p.z0),
-                    ShownText(p.e0),
-                    ShownText(p.n0),
-                    ShownText(p.d0),
-                    ShownText(p.designDepth)},
+    const double numbers[] = {p.pbLen, p.dDip,       sondara::DesignGridAzimuth(p), p.x0, p.y0, p.z0, p.e0, p.n0,
+                              p.d0,    p.designDepth};
+    RowContent row{{QString::fromStdU16String(p.name), ShownText(p.pbLen), ShownText(p.dDip),
+                    ShownText(sondara::DesignGridAzimuth(p)), ShownText(p.x0), ShownText(p.y0), ShownText(p.z0),
+                    ShownText(p.e0), ShownText(p.n0), ShownText(p.d0), ShownText(p.designDepth)},
                    {std::begin(numbers), std::end(numbers)}};
     return row;
 }
@@ -411,7 +403,8 @@ void CWellSetDlg::ProposeMissingRows() {
     }
     filling_ = false;
     modified_ = true;
-    proposal_ = tr("已为%1个没有参数的钻孔建议了参数行，请核对后保存").arg(store_.m_holes.size() - first);
+    proposal_ = tr("已为%n个没有参数的钻孔建议了参数行，请核对后保存", nullptr,
+                   static_cast<int>(store_.m_holes.size() - first));
 }
 
 QStringList CWellSetDlg::GridTexts() const {
