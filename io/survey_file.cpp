@@ -745,8 +745,9 @@ void AppendAll(std::vector<T>& to, std::vector<T>& from) {
 // of the survey, one per hole of the file, then the entries of both that no hole has
 // reached yet; a hole without an entry of its own is given its own parameters.
 void JoinParameterTables(SurveyStore& store, SurveyImage& image) {
-    const bool firstFile = store.m_holes.empty() && store.m_holeParams.empty();
-    if (firstFile || (store.m_holes.empty() && image.holes.empty())) {
+    // A survey without holes yet gives its entries to the file's holes by position, as a
+    // merge always has: a file of parameters opened before the data keeps working.
+    if (store.m_holes.empty()) {
         AppendAll(store.m_holeParams, image.holeParams);
         return;
     }
