@@ -34,7 +34,6 @@ QByteArray Bytes(const std::string& s) { return QByteArray(s.data(), static_cast
 struct HoleContent {
     std::string name;
     const HoleSurvey* hole = nullptr;
-    const HoleParams* params = nullptr;  // the parameter entry of the same name, if any
     ArchivePlace place;
     std::string image;
     int epsg = 0;
@@ -73,7 +72,6 @@ bool IsStation(const ProbeRecord& r) { return (r.flag & kStation) != 0; }
 void DescribeHole(const SurveyStore& store, HoleContent& c) {
     SurveyStore one;
     one.m_settings = store.m_settings;
-    if (c.params != nullptr) one.m_holeParams.push_back(*c.params);
     one.m_holes.push_back(*c.hole);
     c.image = SavedSurveyFileBytes(one);
     c.quality = AssessHole(one);
@@ -240,12 +238,6 @@ void Prepare(const SurveyStore& store, const std::vector<ArchivePlace>& places, 
         if (!names.insert({c.place.face, c.place.site, c.name}).second) {
             outcome.Fail({ArchiveProblemKind::DuplicateHoleName, c.name, out.file});
             continue;
-        }
-        for (const HoleParams& p : store.m_holeParams) {
-            if (p.name == c.hole->name) {
-                c.params = &p;
-                break;
-            }
         }
         DescribeHole(store, c);
         out.bytes += c.image.size();
@@ -529,14 +521,14 @@ void Archive::Store(const std::vector<PreparedSurvey*>& surveys, const std::stri
                 continue;
             }
             const int revision = ++hole.latest;
-            const HoleParams& p = c.params != nullptr ? *c.params : c.hole->params();
+            // A hole is stored only with its parameters (a nameless one is refused).
+            const HoleParams& p = c.hole->params();
             rows << Long(hole.id) << revision << Q(savedBy) << Long(savedAt) << Q(comment) << Long(sourceId) << c.epsg
-                 << c.method << (c.params != nullptr ? 1 : 0) << static_cast<double>(p.pbLen) << p.e0 << p.n0 << p.d0
-                 << static_cast<double>(p.x0) << static_cast<double>(p.y0) << static_cast<double>(p.z0)
-                 << static_cast<double>(p.gi) << static_cast<double>(p.dPos) << static_cast<double>(p.dDip)
-                 << c.stations << c.endDepth << Bytes(c.image) << c.quality.flagged
-                 << static_cast<int>(c.quality.verdict) << QString::fromUtf8(c.quality.reasons)
-                 << QString::fromUtf8(c.quality.findings);
+                 << c.method << 1 << static_cast<double>(p.pbLen) << p.e0 << p.n0 << p.d0 << static_cast<double>(p.x0)
+                 << static_cast<double>(p.y0) << static_cast<double>(p.z0) << static_cast<double>(p.gi)
+                 << static_cast<double>(p.dPos) << static_cast<double>(p.dDip) << c.stations << c.endDepth
+                 << Bytes(c.image) << c.quality.flagged << static_cast<int>(c.quality.verdict)
+                 << QString::fromUtf8(c.quality.reasons) << QString::fromUtf8(c.quality.findings);
             survey->outcome.saved.push_back({hole.id, c.name, revision});
             if (++rowCount == kRowsPerStatement && !flush()) return;
         }
@@ -803,13 +795,10 @@ OpenOutcome Archive::OpenRevisions(const std::string& where, const std::vector<s
         }
         if (first) outcome.store.m_settings = hole.settings;
         first = false;
+        SettleParameterTable(hole);
         // The image keeps the file's 12 units of a name; the archive knows it whole.
         const std::u16string fullName = Utf8ToUtf16(outcome.holes.back().name);
-        for (HoleParams& p : hole.holeParams) {
-            if (p.name == StoredName(fullName)) p.name = fullName;
-        }
         if (hole.holes[0].name == StoredName(fullName)) hole.holes[0].name = fullName;
-        for (HoleParams& p : hole.holeParams) outcome.store.m_holeParams.push_back(std::move(p));
         outcome.store.m_holes.push_back(std::move(hole.holes[0]));
         if (std::find(sources.begin(), sources.end(), sourceId) == sources.end()) sources.push_back(sourceId);
     }
@@ -850,8 +839,8 @@ RevisionChanges CompareRevisions(const SurveyStore& earlier, const SurveyStore& 
     const HoleSurvey empty;
     const HoleSurvey& a = earlier.m_holes.empty() ? empty : earlier.m_holes[0];
     const HoleSurvey& b = later.m_holes.empty() ? empty : later.m_holes[0];
-    const HoleParams& pa = earlier.m_holeParams.empty() ? a.params() : earlier.m_holeParams[0];
-    const HoleParams& pb = later.m_holeParams.empty() ? b.params() : later.m_holeParams[0];
+    const HoleParams& pa = a.params();
+    const HoleParams& pb = b.params();
     auto compare = [&](const char* name, auto x, auto y) {
         if (!(x == y)) changes.parameters.push_back(name);
     };

@@ -37,7 +37,7 @@ bool AssessStoredRevisions(ArchiveBackend& backend, QSqlError& error) {
         if (parsed.status == ImageStatus::Ok && parsed.holes.size() == 1) {
             SurveyStore one;
             one.m_settings = parsed.settings;
-            one.m_holeParams = std::move(parsed.holeParams);
+            one.m_waitingParams = SettleParameterTable(parsed).waiting;
             one.m_holes = std::move(parsed.holes);
             // Positions come again from the exact collars, as an open of the revision has them.
             if (!Recompute(one, SurveyChange::Loaded)) Recompute(one, SurveyChange::PositionsNarrowed);

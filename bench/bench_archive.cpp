@@ -90,7 +90,6 @@ SurveyStore SiteSurvey(int holes, int stations, int seed) {
             s.m_probeRecords.push_back(r);
             s.m_syncRecords.push_back({i, kSampled | kStation, h, r.time, 0});
         }
-        s.m_holeParams.push_back(hole.params());
         s.m_holes.push_back(std::move(hole));
     }
     return s;

@@ -62,7 +62,6 @@ const SurveyStore& BigSurvey() {
             s.m_probeRecords[i].time = {45352.0 + i / 86400.0, kTimeValid};
         }
         s.m_syncRecords.resize(2000);
-        s.m_holeParams.resize(20);
         s.m_holes.resize(20);
         for (HoleSurvey& h : s.m_holes) {
             h.name.assign(1, u'K');
@@ -394,8 +393,8 @@ const std::string& RunFile(bool assembled) {
         SurveyStore s;
         s.m_probeRecords = run.records.probe;
         s.m_syncRecords = run.records.sync;
-        s.m_holeParams.resize(o.holes + 1);
-        for (HoleParams& p : s.m_holeParams) {
+        s.m_waitingParams.resize(o.holes + 1);
+        for (HoleParams& p : s.m_waitingParams) {
             p.name.assign(1, u'K');
             p.pbLen = 1.5f;
         }

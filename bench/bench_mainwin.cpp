@@ -100,7 +100,6 @@ BENCHMARK(BM_OpenFileAndShowFirstScreen)->Unit(benchmark::kMillisecond)->UseReal
 // The million records in ten holes with parameters, computed.
 void ComputedSurvey(sondara::SurveyStore& store) {
     store = MillionRecordSurvey();
-    for (const sondara::HoleSurvey& h : store.m_holes) store.m_holeParams.push_back(h.params());
     sondara::Recompute(store, sondara::SurveyChange::ParamsSaved);
 }
 

@@ -29,8 +29,8 @@ const SurveyStore& LongRun() {
         SurveyStore run;
         run.m_probeRecords = s.records.probe;
         run.m_syncRecords = s.records.sync;
-        run.m_holeParams.resize(o.holes + 1);
-        for (HoleParams& p : run.m_holeParams) {
+        run.m_waitingParams.resize(o.holes + 1);
+        for (HoleParams& p : run.m_waitingParams) {
             p.name.assign(1, u'孔');  // any name: the hole has parameters
             p.pbLen = 1.5f;
         }

@@ -142,7 +142,10 @@ struct SurveyStore {
     std::vector<HoleSurvey> m_holes;
     std::vector<ProbeRecord> m_probeRecords;
     std::vector<SyncRecord> m_syncRecords;
-    std::vector<HoleParams> m_holeParams;
+    // Each hole keeps its own parameters; these are the entries entered for holes the
+    // survey does not have yet, the first for the hole after the last one. With the
+    // holes' own they make the survey's parameter table (see parameter_table.h).
+    std::vector<HoleParams> m_waitingParams;
     // The last hole id handed out: ids only grow within a survey.
     std::uint32_t m_lastHoleId = 0;
 
@@ -165,7 +168,7 @@ struct SurveyStore {
         m_holes.clear();
         m_probeRecords.clear();
         m_syncRecords.clear();
-        m_holeParams.clear();
+        m_waitingParams.clear();
         m_settings = {};
         m_lastHoleId = 0;
     }

@@ -1,15 +1,22 @@
 #include "survey_pipeline.h"
 
 #include "assembly.h"
+#include "parameter_table.h"
 #include "trajectory.h"
 
 namespace sondara {
 
 namespace {
 
-void RebuildAll(SurveyStore& store) {
+// The holes are cut anew; the parameter table they had goes on by position.
+void Reassemble(SurveyStore& store) {
+    std::vector<HoleParams> table = ParameterTable(store);
     AssembleHoles(store);
-    ApplyHoleParams(store);
+    SetParameterTable(store, std::move(table));
+}
+
+void RebuildAll(SurveyStore& store) {
+    Reassemble(store);
     ComputeAllDepths(store);
     ComputeAllTrajectories(store);
 }
@@ -27,19 +34,20 @@ bool Recompute(SurveyStore& store, SurveyChange change) {
             ComputeAllTrajectories(store);
             return false;
         case SurveyChange::Merged:
-            // The holes there take the merged parameter entries by position first.
-            ApplyHoleParams(store);
             return Recompute(store, SurveyChange::Loaded);
-        case SurveyChange::DownloadEnded:
+        case SurveyChange::DownloadEnded: {
             // Holes need both streams; until the second download ends they stay as they are.
             if (store.m_probeRecords.empty() || store.m_syncRecords.empty()) return false;
             // The records came from the instruments anew: their holes are new holes,
-            // whatever holes the survey had before.
+            // whatever holes the survey had before, and take its parameter table by
+            // position.
+            std::vector<HoleParams> table = ParameterTable(store);
             store.m_holes.clear();
-            AssembleHoles(store);
+            store.m_waitingParams = std::move(table);
+            RebuildAll(store);
             return true;
+        }
         case SurveyChange::ParamsSaved:
-            ApplyHoleParams(store);
             ComputeAllDepths(store);
             ComputeAllTrajectories(store);
             return false;

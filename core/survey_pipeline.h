@@ -1,19 +1,19 @@
 #pragma once
 // The one place that decides which computation steps follow a change to a survey.
-// Callers name what happened; the steps (assembly, parameters by position, depths,
-// trajectories) and their order live here and nowhere else.
+// Callers name what happened; the steps (assembly, which hands the parameter table on
+// by position, depths, trajectories) and their order live here and nowhere else.
 //
-//   what happened                       assembly  parameters  depths  trajectories
-//   a load that brought no holes           x          x          x         x
-//   a load of narrowed positions                                           x
-//   records merged into a survey                      x        (then as a load)
-//   a download ended, both streams there   x
-//   the hole parameters were saved                    x          x         x
-//   "轨迹计算"                                                    x         x
-//   the sampled-records display chosen                           x
-//   a station value corrected                                              x
-//   the synchronizer records corrected     x          x          x         x
-//   a hand-set depth given back to the pass                      x         x
+//   what happened                       assembly  depths  trajectories
+//   a load that brought no holes           x        x         x
+//   a load of narrowed positions                              x
+//   records merged into a survey          (as a load)
+//   a download ended, both streams there   x        x         x
+//   the hole parameters were saved                  x         x
+//   "轨迹计算"                                       x         x
+//   the sampled-records display chosen              x
+//   a station value corrected                                 x
+//   the synchronizer records corrected     x        x         x
+//   a hand-set depth given back to the pass         x         x
 
 #include "records.h"
 
@@ -25,7 +25,7 @@ enum class SurveyChange {
                         // next to their exact collars: computed again from those
     Merged,             // records appended to a survey: a later file of a merge, a JSON import
     DownloadEnded,      // an instrument download finished
-    ParamsSaved,        // the hole parameter editor was saved
+    ParamsSaved,        // the hole parameter editor was saved (the table is in place)
     TrajectoryCommand,  // the user asked for the trajectories
     SampledDisplay,     // the table switched to the sampled records
     StationCorrected,   // a station's check box or value was changed by hand

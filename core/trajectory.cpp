@@ -10,11 +10,6 @@
 
 namespace sondara {
 
-void ApplyHoleParams(SurveyStore& store) {
-    const std::size_t n = std::min(store.m_holes.size(), store.m_holeParams.size());
-    for (std::size_t i = 0; i < n; ++i) store.m_holes[i].params() = store.m_holeParams[i];
-}
-
 namespace {
 
 // What both passes refuse: a hole without parameters or without records.
@@ -181,17 +176,15 @@ int ComputeAllDepths(SurveyStore& store) {
     return static_cast<int>(store.m_holes.size());
 }
 
+bool ComputeHoleTrajectory(HoleSurvey& hole, const SurveySettings& settings) {
+    // A hole without parameters has no collar to place: it is refused for that.
+    const HoleRefusal why = hole.name.empty() ? HoleRefusal::None : PlaceCollar(hole, settings.coordinateSystem);
+    if (why != HoleRefusal::None) return Refuse(hole, why);
+    return ComputeHoleTrajectory(hole, settings.method);
+}
+
 int ComputeAllTrajectories(SurveyStore& store) {
-    for (HoleSurvey& hole : store.m_holes) {
-        // A hole without parameters has no collar to place: it is refused for that.
-        const HoleRefusal why =
-            hole.name.empty() ? HoleRefusal::None : PlaceCollar(hole, store.m_settings.coordinateSystem);
-        if (why != HoleRefusal::None) {
-            Refuse(hole, why);
-            continue;
-        }
-        ComputeHoleTrajectory(hole, store.m_settings.method);
-    }
+    for (HoleSurvey& hole : store.m_holes) ComputeHoleTrajectory(hole, store.m_settings);
     return static_cast<int>(store.m_holes.size());
 }
 

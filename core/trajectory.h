@@ -6,9 +6,6 @@
 
 namespace sondara {
 
-// Copies the parameters onto the holes by position; holes past the last entry keep theirs.
-void ApplyHoleParams(SurveyStore& store);
-
 // Gives every station the depth ordinal × rod length + X0 (0 when not positive), every
 // other record 0; a record whose depth was set by hand (kHandDepth) keeps it, and
 // still counts in the ordinals of the stations after it. Refuses a hole without a
@@ -24,6 +21,10 @@ ProbeRecord TrajectoryStartPoint(const HoleSurvey& hole);
 // ComputeAllTrajectories). Refuses a hole without a name, without records or without a
 // sampled record.
 bool ComputeHoleTrajectory(HoleSurvey& hole, TrajectoryMethod method = TrajectoryMethod::MeanAngle);
+
+// The trajectory pass of one hole of a survey: its convergence in the survey's
+// coordinate system, then the steps with the survey's method.
+bool ComputeHoleTrajectory(HoleSurvey& hole, const SurveySettings& settings);
 
 int ComputeAllDepths(SurveyStore& store);
 

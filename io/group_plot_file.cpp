@@ -16,10 +16,8 @@ namespace {
 
 constexpr char kLineEnd[] = "\r\n";
 
-bool IsSelected(const SurveyStore& store, std::size_t i) {
-    return i < store.m_holes.size() && i < store.m_holeParams.size() &&
-           store.m_holes[i].name == store.m_holeParams[i].name;
-}
+// A hole without parameters has no trajectory to show.
+bool IsSelected(const HoleSurvey& hole) { return !hole.name.empty(); }
 
 // The file is written as text on the system it comes from: every LF, also one inside
 // a name, becomes CR LF.
@@ -61,10 +59,10 @@ std::string GroupPlotFilePath() {
 
 std::optional<std::string> GroupPlotFileBytes(const SurveyStore& store, const std::string& codeSet,
                                               std::string* unconvertibleName) {
-    std::string out = std::to_string(store.m_holeParams.size()) + kLineEnd;
-    for (std::size_t i = 0; i < std::min(store.m_holes.size(), store.m_holeParams.size()); ++i) {
-        if (!IsSelected(store, i)) continue;
-        const HoleSurvey& h = store.m_holes[i];
+    const std::size_t entries = store.m_holes.size() + store.m_waitingParams.size();
+    std::string out = std::to_string(entries) + kLineEnd;
+    for (const HoleSurvey& h : store.m_holes) {
+        if (!IsSelected(h)) continue;
         // A line break in a name would end the name line and spoil the file for gpv.
         const std::string name = PrintableName(Utf16ToUtf8(h.name));
         const std::optional<std::string> narrow = Utf8ToCodeSet(name, codeSet);
@@ -76,9 +74,9 @@ std::optional<std::string> GroupPlotFileBytes(const SurveyStore& store, const st
         out += ' ' + std::to_string(CountStations(h.records)) + kLineEnd;
     }
     out += kLineEnd;
-    for (std::size_t i = 0; i < std::min(store.m_holes.size(), store.m_holeParams.size()); ++i) {
-        if (!IsSelected(store, i)) continue;
-        for (const ProbeRecord& r : store.m_holes[i].records) {
+    for (const HoleSurvey& h : store.m_holes) {
+        if (!IsSelected(h)) continue;
+        for (const ProbeRecord& r : h.records) {
             if (IsStation(r)) AppendStation(out, r);
         }
         out += kLineEnd;

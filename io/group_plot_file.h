@@ -1,16 +1,14 @@
 #pragma once
-// The group-plot exchange file: every hole whose name matches its parameter entry,
-// with its stations, as text for the external group-plot viewer. Text in the narrow
+// The group-plot exchange file: every hole that has parameters, with its stations, as text for the external group-plot viewer. Text in the narrow
 // code page (see narrow_text.h), every line ending in CR LF, no byte-order mark:
 //
-//   the number of parameter entries ("%d")
+//   the number of entries of the parameter table ("%d"; see core/parameter_table.h)
 //   for each selected hole: its name, " %d" with its number of stations
 //   an empty line
 //   for each selected hole: one line per station, depth dy dz x y z each as
 //   "%12.6f " and the mark as "%6d ", then an empty line
 //
-// A hole i is selected when i is below the number of holes and of parameter entries
-// and m_holes[i].name equals m_holeParams[i].name. Every name and number is written
+// A hole is selected when it has parameters (a name). Every name and number is written
 // whole, however long.
 //
 // Where the file lives: $XDG_CACHE_HOME/sondara/gpv.txt, by default

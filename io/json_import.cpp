@@ -297,10 +297,10 @@ public:
         if (samplers_.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
             Fail("too many samplers", Where{kTop, "sampler"});
         }
-        parts_.m_holeParams.reserve(samplers_.size());
+        parts_.m_waitingParams.reserve(samplers_.size());
         for (std::size_t k = 0; k < samplers_.size(); ++k) {
             if (samplers_[k].problem) throw *samplers_[k].problem;
-            parts_.m_holeParams.push_back(ParamsFrom(samplers_[k].members, gi, giValue, Where{SamplerPlace(k)}));
+            parts_.m_waitingParams.push_back(ParamsFrom(samplers_[k].members, gi, giValue, Where{SamplerPlace(k)}));
         }
         return std::move(parts_);
     }
@@ -659,11 +659,12 @@ void Append(std::vector<T>& to, std::vector<T>& from) {
 }
 
 // The records and parameters of a good document join the store, which then holds a
-// survey as after a download: parameters applied, holes rebuilt when there are none.
+// survey as after a download: holes rebuilt when there are none, which take the
+// parameters by position.
 void AppendImportedSurvey(SurveyStore& store, SurveyStore parts) {
     Append(store.m_probeRecords, parts.m_probeRecords);
     Append(store.m_syncRecords, parts.m_syncRecords);
-    Append(store.m_holeParams, parts.m_holeParams);
+    Append(store.m_waitingParams, parts.m_waitingParams);
     store.m_settings = parts.m_settings;
     Recompute(store, SurveyChange::Merged);
 }

@@ -23,8 +23,9 @@ namespace sondara {
 inline constexpr std::size_t kMaxJsonString = 64 * 1024;
 
 // The load of one JSON text (the bytes up to the first zero byte) into the store:
-// appends the records and parameters, applies the parameters, and when the store has
-// no holes assembles and computes them. All or nothing: on a syntax error
+// appends the records and the parameters (as entries waiting for holes), and when the
+// store has no holes assembles them, which hands the entries on by position, and
+// computes them. All or nothing: on a syntax error
 // (JsonSyntax, with the parser's text and byte position) or a document that does not
 // have the expected structure (JsonStructure: top level not an object, "gi" or a
 // required key missing, a value of the wrong type, a number out of range for its

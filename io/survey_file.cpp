@@ -20,9 +20,11 @@
 #include <unordered_set>
 
 #include "atomic_file.h"
+#include "core/parameter_table.h"
 #include "core/survey_bounds.h"
 #include "core/survey_pipeline.h"
 #include "core/text.h"
+#include "core/trajectory.h"
 #include "input_file.h"
 #include "post_load.h"
 #include "record_image.h"
@@ -166,18 +168,18 @@ void AppendPapers(std::string& bytes, const SurveySettings& settings) {
 }
 
 // What the fixed layout cannot hold: the survey's settings and the collars whole.
-std::string ExtensionPayload(const SurveyStore& s) {
+std::string ExtensionPayload(const SurveyStore& s, const std::vector<HoleParams>& table) {
     std::string payload;
     Append(payload, std::int32_t{s.m_settings.coordinateSystem.epsg});
     Append(payload, static_cast<std::int32_t>(s.m_settings.method));
-    Append(payload, static_cast<std::uint32_t>(s.m_holeParams.size()));
-    for (const HoleParams& p : s.m_holeParams) AppendCollars(payload, p);
+    Append(payload, static_cast<std::uint32_t>(table.size()));
+    for (const HoleParams& p : table) AppendCollars(payload, p);
     Append(payload, static_cast<std::uint32_t>(s.m_holes.size()));
     for (const HoleSurvey& h : s.m_holes) AppendCollars(payload, h.params());
     // Added later, each group after the ones before it: the design depths, the
     // acceptance limits, the drainage radius and control area.
-    Append(payload, static_cast<std::uint32_t>(s.m_holeParams.size()));
-    for (const HoleParams& p : s.m_holeParams) Append(payload, p.designDepth);
+    Append(payload, static_cast<std::uint32_t>(table.size()));
+    for (const HoleParams& p : table) Append(payload, p.designDepth);
     Append(payload, static_cast<std::uint32_t>(s.m_holes.size()));
     for (const HoleSurvey& h : s.m_holes) Append(payload, h.designDepth);
     AppendRules(payload, s.m_settings.acceptance);
@@ -199,8 +201,8 @@ std::string ExtensionPayload(const SurveyStore& s) {
 }
 
 template <class Out>
-void PutExtension(Out& out, const SurveyStore& s) {
-    const std::string payload = ExtensionPayload(s);
+void PutExtension(Out& out, const SurveyStore& s, const std::vector<HoleParams>& table) {
+    const std::string payload = ExtensionPayload(s, table);
     out.Put(kExtensionMagic, kMagicSize);
     PutCount(out, payload.size());
     out.Put(payload.data(), payload.size());
@@ -213,8 +215,11 @@ void PutImage(Out& out, const SurveyStore& s) {
     PutProbeRecords(out, s.m_probeRecords);
     PutCount(out, s.m_syncRecords.size());
     out.Put(s.m_syncRecords.data(), s.m_syncRecords.size() * sizeof(SyncRecord));
-    PutCount(out, s.m_holeParams.size());
-    for (const HoleParams& p : s.m_holeParams) PutParams(out, p);
+    // The format keeps a parameter table beside each hole's own parameters: the survey's
+    // table, which begins with the holes' own.
+    const std::vector<HoleParams> table = ParameterTable(s);
+    PutCount(out, table.size());
+    for (const HoleParams& p : table) PutParams(out, p);
     PutCount(out, s.m_holes.size());
     for (const HoleSurvey& h : s.m_holes) {
         const auto m = static_cast<std::int32_t>(h.records.size());
@@ -222,7 +227,7 @@ void PutImage(Out& out, const SurveyStore& s) {
         PutProbeRecords(out, h.records);
         PutParams(out, h.params());
     }
-    PutExtension(out, s);
+    PutExtension(out, s, table);
 }
 
 std::string TrailerFor(std::uint64_t count, std::uint32_t crc) {
@@ -238,7 +243,7 @@ bool FitsTheFormat(const SurveyStore& s) {
     constexpr std::size_t kMaxCount = std::numeric_limits<std::uint32_t>::max();
     constexpr std::size_t kMaxHoleRecords = std::numeric_limits<std::int32_t>::max();
     if (s.m_probeRecords.size() > kMaxCount || s.m_syncRecords.size() > kMaxCount ||
-        s.m_holeParams.size() > kMaxCount || s.m_holes.size() > kMaxCount) {
+        s.m_holes.size() + s.m_waitingParams.size() > kMaxCount || s.m_holes.size() > kMaxCount) {
         return false;
     }
     return std::all_of(s.m_holes.begin(), s.m_holes.end(),
@@ -739,32 +744,42 @@ void AppendAll(std::vector<T>& to, std::vector<T>& from) {
         to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
 }
 
-// The parameter table is applied to the holes by position, so a later file of a merge
-// must not simply follow the survey's table: entries no hole has reached yet would
-// pass the file's holes parameters of others. The table becomes one entry per hole
-// of the survey, one per hole of the file, then the entries of both that no hole has
-// reached yet; a hole without an entry of its own is given its own parameters.
-void JoinParameterTables(SurveyStore& store, SurveyImage& image) {
-    // A survey without holes yet gives its entries to the file's holes by position, as a
-    // merge always has: a file of parameters opened before the data keeps working.
-    if (store.m_holes.empty()) {
-        AppendAll(store.m_holeParams, image.holeParams);
-        return;
+// Joins a file's holes and parameters to the survey's. Returns the places in the survey
+// of the holes whose parameters changed on the way, which are computed again.
+std::vector<std::size_t> JoinHoles(SurveyStore& store, SurveyImage& image) {
+    SettledParameters settled = SettleParameterTable(image);
+    std::vector<HoleParams>& theirsWaiting = settled.waiting;
+    std::vector<std::size_t>& changed = settled.tookEntry;
+    const std::size_t first = store.m_holes.size();
+    for (std::size_t& i : changed) i += first;
+    if (first == 0 && !store.m_waitingParams.empty() && !image.holes.empty()) {
+        // A survey without holes yet gives its entries to the file's holes by position, as
+        // a merge always has: a file of parameters opened before the data keeps working.
+        std::vector<HoleParams> table = std::move(store.m_waitingParams);
+        for (const HoleSurvey& h : image.holes) table.push_back(h.params());
+        AppendAll(table, theirsWaiting);
+        AppendAll(store.m_holes, image.holes);
+        const std::vector<HoleParams> own = ParameterTable(store);
+        SetParameterTable(store, std::move(table));
+        changed.clear();
+        for (std::size_t i = 0; i < store.m_holes.size(); ++i) {
+            if (!(store.m_holes[i].params() == own[i])) changed.push_back(i);
+        }
+        return changed;
     }
-    std::vector<HoleParams>& ours = store.m_holeParams;
-    std::vector<HoleParams>& theirs = image.holeParams;
-    auto splitAt = [](std::vector<HoleParams>& table, const std::vector<HoleSurvey>& holes) {
-        for (std::size_t i = table.size(); i < holes.size(); ++i) table.push_back(holes[i].params());
-        std::vector<HoleParams> waiting(std::make_move_iterator(table.begin() + std::ptrdiff_t(holes.size())),
-                                        std::make_move_iterator(table.end()));
-        table.resize(holes.size());
-        return waiting;
-    };
-    std::vector<HoleParams> oursWaiting = splitAt(ours, store.m_holes);
-    std::vector<HoleParams> theirsWaiting = splitAt(theirs, image.holes);
-    AppendAll(ours, theirs);
-    AppendAll(ours, oursWaiting);
-    AppendAll(ours, theirsWaiting);
+    AppendAll(store.m_holes, image.holes);
+    AppendAll(store.m_waitingParams, theirsWaiting);
+    return changed;
+}
+
+// Depths and trajectory of the holes whose parameters a load changed; the others keep
+// their stations as the file has them.
+void ComputeHolesAt(SurveyStore& store, const std::vector<std::size_t>& places) {
+    for (std::size_t i : places) {
+        HoleSurvey& hole = store.m_holes[i];
+        ComputeHoleDepths(hole);
+        ComputeHoleTrajectory(hole, store.m_settings);
+    }
 }
 
 // ---- Names ----------------------------------------------------------------------
@@ -791,8 +806,9 @@ void CollectCollisions(const std::vector<std::u16string>& names, std::vector<Nam
 template <class Collect, class Out>
 std::vector<Out> EachNameList(const SurveyStore& store, Collect collect) {
     std::vector<std::u16string> params, holes;
-    for (const HoleParams& p : store.m_holeParams) params.push_back(p.name);
     for (const HoleSurvey& h : store.m_holes) holes.push_back(h.name);
+    params = holes;  // the table the file keeps begins with the holes' own entries
+    for (const HoleParams& p : store.m_waitingParams) params.push_back(p.name);
     std::vector<Out> out;
     std::set<std::u16string> seen;
     collect(params, out, seen);
@@ -800,7 +816,8 @@ std::vector<Out> EachNameList(const SurveyStore& store, Collect collect) {
     return out;
 }
 
-void RunPostLoadSteps(SurveyStore& store, int fileOfOpen, bool exactCollars) {
+// Returns whether the holes were rebuilt and computed.
+bool RunPostLoadSteps(SurveyStore& store, int fileOfOpen, bool exactCollars) {
     bool rebuilt = false;
     if (fileOfOpen > 1) {
         RenumberSyncHoles(store.m_syncRecords);
@@ -809,9 +826,26 @@ void RunPostLoadSteps(SurveyStore& store, int fileOfOpen, bool exactCollars) {
         rebuilt = Recompute(store, SurveyChange::Loaded);
     }
     if (exactCollars && !rebuilt) Recompute(store, SurveyChange::PositionsNarrowed);
+    return rebuilt;
 }
 
 }  // namespace
+
+SettledParameters SettleParameterTable(SurveyImage& image) {
+    SettledParameters settled;
+    std::vector<HoleParams>& table = image.holeParams;
+    for (std::size_t i = 0; i < std::min(table.size(), image.holes.size()); ++i) {
+        if (!image.holes[i].name.empty() || table[i].name.empty()) continue;
+        image.holes[i].params() = std::move(table[i]);
+        settled.tookEntry.push_back(i);
+    }
+    if (table.size() > image.holes.size())
+        settled.waiting.assign(std::make_move_iterator(table.begin() + std::ptrdiff_t(image.holes.size())),
+                               std::make_move_iterator(table.end()));
+    TrimUnnamedTail(settled.waiting);
+    table.clear();
+    return settled;
+}
 
 std::string SurveyFileBytes(const SurveyStore& store) {
     std::string bytes;
@@ -874,14 +908,13 @@ FileResult LoadSurveyFile(SurveyStore& store, const std::string& path, int fileO
     }
     AppendAll(store.m_probeRecords, image.probeRecords);
     AppendAll(store.m_syncRecords, image.syncRecords);
-    JoinParameterTables(store, image);
     const std::size_t firstNew = store.m_holes.size();
-    AppendAll(store.m_holes, image.holes);
+    const std::vector<std::size_t> parametersChanged = JoinHoles(store, image);
     // A merged file's ids are its own: those the survey has already are given anew.
     store.AdoptHoleIds(firstNew);
     // The survey's settings are the first file's; later files of a merge join it.
     if (fileOfOpen <= 1) store.m_settings = image.settings;
-    RunPostLoadSteps(store, fileOfOpen, image.exactCollars);
+    if (!RunPostLoadSteps(store, fileOfOpen, image.exactCollars)) ComputeHolesAt(store, parametersChanged);
     return result;
 }
 

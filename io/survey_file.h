@@ -58,6 +58,19 @@ struct SurveyImage {
 // trailer that matches what precedes it. Damaged gives no records.
 SurveyImage ParseSurveyImage(std::string_view bytes);
 
+// The file keeps a parameter table beside each hole's own parameters; a survey keeps
+// a hole's parameters in the hole (core/parameter_table.h). Entry i is hole i's own in
+// every file this program writes; where an entry differs, the hole keeps what its
+// stations were computed with. The entries past the last hole wait for their holes. A
+// hole without parameters takes the entry at its place: older versions saved a
+// download's holes before the parameters entered for them reached them, and such a
+// hole is to be computed with them. Empties `image.holeParams`.
+struct SettledParameters {
+    std::vector<HoleParams> waiting;
+    std::vector<std::size_t> tookEntry;  // places of the holes that took the table's entry
+};
+SettledParameters SettleParameterTable(SurveyImage& image);
+
 // ---- Names --------------------------------------------------------------------------
 
 // A name as the file keeps it: its first 12 UTF-16 units (11 when the 12th would
@@ -75,9 +88,10 @@ std::vector<NameCut> NamesCollidingOnSave(const SurveyStore& store);
 // ---- Commands on files ----------------------------------------------------------
 
 // Load of one file into the store, as the open command runs it: appends the file's
-// records to what the store holds and runs the post-load steps (from the second file
-// of an open on, `fileOfOpen` > 1: synchronizer holes renumbered and parameters
-// applied; then, when the store has no holes, assembly and both passes).
+// records, holes and parameters (SettleParameterTable) to what the store holds and runs
+// the post-load steps (from the second file of an open on, `fileOfOpen` > 1:
+// synchronizer holes renumbered; then, when the store has no holes, assembly and both
+// passes). A hole whose parameters changed on the way is computed with them.
 // `fileOfOpen` counts the open command's files from 1. A file that cannot be read
 // (CannotOpen), has the wrong magic (WrongFormat) or is damaged, empty files included
 // (Damaged), adds nothing and runs no step.

@@ -115,13 +115,13 @@ protected:
 // assembled and computed as a download and the editor leave them.
 inline SurveyStore TwoHoleSurvey(std::u16string first = u"K1", std::u16string second = u"孔2") {
     SurveyStore s = RawTwoHoleSurvey();
-    s.m_holeParams[0].name = std::move(first);
-    s.m_holeParams[1].name = std::move(second);
-    s.m_holeParams[0].e0 = 39636937.651;
-    s.m_holeParams[0].n0 = 3875621.1823;
-    s.m_holeParams[0].d0 = -412.0000001;
-    s.m_holeParams[1].e0 = 39636940.1 + 1e-7;
-    s.m_holeParams[1].n0 = 3875625.3;
+    s.m_waitingParams[0].name = std::move(first);
+    s.m_waitingParams[1].name = std::move(second);
+    s.m_waitingParams[0].e0 = 39636937.651;
+    s.m_waitingParams[0].n0 = 3875621.1823;
+    s.m_waitingParams[0].d0 = -412.0000001;
+    s.m_waitingParams[1].e0 = 39636940.1 + 1e-7;
+    s.m_waitingParams[1].n0 = 3875625.3;
     Recompute(s, SurveyChange::Loaded);
     return s;
 }
@@ -135,7 +135,7 @@ inline void ExpectSameSurvey(const SurveyStore& a, const SurveyStore& b) {
                              a.m_probeRecords.size() * sizeof(ProbeRecord)));
     EXPECT_EQ(0,
               std::memcmp(a.m_syncRecords.data(), b.m_syncRecords.data(), a.m_syncRecords.size() * sizeof(SyncRecord)));
-    EXPECT_EQ(a.m_holeParams, b.m_holeParams);
+    EXPECT_EQ(a.m_waitingParams, b.m_waitingParams);
     ASSERT_EQ(a.m_holes.size(), b.m_holes.size());
     for (std::size_t i = 0; i < a.m_holes.size(); ++i) {
         EXPECT_EQ(a.m_holes[i].params(), b.m_holes[i].params()) << "hole " << i;

@@ -54,8 +54,8 @@ TEST_P(ArchiveTest, ImportedSurvey_OpensAsTheSurveyFileReopens_EveryRecordAndDou
     const OpenOutcome hole = archive->OpenHole(saved.saved[1].holeId);
     ASSERT_TRUE(hole.ok());
     ASSERT_EQ(hole.store.m_holes.size(), 1u);
-    ASSERT_EQ(hole.store.m_holeParams.size(), 1u);
-    EXPECT_EQ(hole.store.m_holeParams[0], survey.m_holeParams[1]);
+    EXPECT_EQ(hole.store.m_holes[0].params(), survey.m_holes[1].params());
+    EXPECT_TRUE(hole.store.m_waitingParams.empty());
     EXPECT_EQ(hole.store.m_probeRecords.size(), survey.m_probeRecords.size());
     ASSERT_EQ(hole.store.m_holes[0].records.size(), survey.m_holes[1].records.size());
     for (std::size_t j = 0; j < survey.m_holes[1].records.size(); ++j) {
@@ -103,7 +103,6 @@ TEST_P(ArchiveTest, History_KeepsEveryRevisionWhole_AndNamesWhatChanged) {
 
     // A corrected declination and a hand-set depth.
     SurveyStore corrected = survey;
-    corrected.m_holeParams[0].gi = 3.0f;
     corrected.m_holes[0].gi = 3.0f;
     ASSERT_GE(corrected.m_holes[0].records.size(), 2u);
     corrected.m_holes[0].records[1].depth += 0.5f;
@@ -131,8 +130,8 @@ TEST_P(ArchiveTest, History_KeepsEveryRevisionWhole_AndNamesWhatChanged) {
     const OpenOutcome r2 = archive->OpenHole(id, 2);
     const OpenOutcome r3 = archive->OpenHole(id, 3);
     ASSERT_TRUE(r1.ok() && r2.ok() && r3.ok());
-    EXPECT_EQ(r1.store.m_holeParams[0].gi, 2.0f);
-    EXPECT_EQ(r2.store.m_holeParams[0].gi, 3.0f);
+    EXPECT_EQ(r1.store.m_holes[0].gi, 2.0f);
+    EXPECT_EQ(r2.store.m_holes[0].gi, 3.0f);
 
     const RevisionChanges declination = CompareRevisions(r1.store, r2.store);
     EXPECT_EQ(declination.parameters, std::vector<std::string>{"gi"});
@@ -173,7 +172,7 @@ TEST_P(ArchiveTest, TwoOffices_TheSecondSaveOnAnOldRevisionIsRefused_NothingOfIt
     ASSERT_TRUE(first.ok());
 
     SurveyStore edited2 = b.store;
-    edited2.m_holeParams[1].gi = 5.0f;
+    edited2.m_holes[1].gi = 5.0f;
     const SaveOutcome second = office2->Save(edited2, {"F", "S"}, "gas drainage", "gi", basis);
     ASSERT_FALSE(second.ok());
     ASSERT_EQ(second.problems.size(), 2u);  // both holes moved on
@@ -189,7 +188,7 @@ TEST_P(ArchiveTest, TwoOffices_TheSecondSaveOnAnOldRevisionIsRefused_NothingOfIt
     // Nothing of the refused save is there; the newer revision opens and saves on top.
     const std::int64_t hole2 = first.saved[1].holeId;
     EXPECT_EQ(office2->History(hole2).revisions.size(), 2u);
-    EXPECT_EQ(office2->OpenHole(hole2).store.m_holeParams[0].gi, 2.0f);
+    EXPECT_EQ(office2->OpenHole(hole2).store.m_holes[0].gi, 2.0f);
     SaveBasis fresh;
     for (const SavedRevision& r : first.saved) fresh.openedRevisions[r.name] = r.revision;
     const SaveOutcome retried = office2->Save(edited2, {"F", "S"}, "gas drainage", "gi", fresh);
@@ -456,7 +455,6 @@ TEST_P(ArchiveTest, EachRevisionKeepsItsVerdictAndFindings_TheSearchFindsHolesBy
     ASSERT_TRUE(opened.ok());
     SurveyStore one;
     one.m_settings = kinked.m_settings;
-    one.m_holeParams = {kinked.m_holeParams[1]};
     one.m_holes = {kinked.m_holes[1]};
     const QualityReport report = CheckSurveyQuality(one);
     std::vector<StationQuality> flagged;
@@ -568,7 +566,6 @@ SurveyStore ManyHoleSurvey(int first, int count) {
         hole.name = Utf8ToUtf16("H" + std::to_string(i));
         hole.e0 += i;  // each hole's own collar, to tell their revisions apart
         for (ProbeRecord& r : hole.records) r.x += i;
-        s.m_holeParams.push_back(hole.params());
         s.m_holes.push_back(std::move(hole));
     }
     return s;
@@ -643,7 +640,7 @@ TEST_P(ArchiveTest, StationsTheQualityChecksFlag_AreKeptAndFoundBySearch) {
         s.m_probeRecords.push_back(ProbeAt(100.0 * i + 5, 10.0f, 95.0f));
     }
     s.m_probeRecords[25].GT = 1.5f;
-    s.m_holeParams = {ParamsNamed(u"clean"), ParamsNamed(u"off")};
+    s.m_waitingParams = {ParamsNamed(u"clean"), ParamsNamed(u"off")};
     Recompute(s, SurveyChange::Loaded);
     ASSERT_EQ(s.m_holes.size(), 2u);
     ASSERT_TRUE(archive->Save(s, {"F", "S"}, "a", "").ok());

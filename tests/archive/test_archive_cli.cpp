@@ -180,7 +180,7 @@ TEST_P(ArchiveCli, KilledDuringAnImport_LeavesEachSurveyWholeOrAbsent) {
         big.m_syncRecords.push_back(SyncAt(10.0 * i, hole));
         big.m_probeRecords.push_back(ProbeAt(10.0 * i + 5, 10.0f, 95.0f));
     }
-    big.m_holeParams = {ParamsNamed(u"A"), ParamsNamed(u"B")};
+    big.m_waitingParams = {ParamsNamed(u"A"), ParamsNamed(u"B")};
     Recompute(big, SurveyChange::Loaded);
     ASSERT_EQ(big.m_holes.size(), 2u);
     const SurveyStore survey = Reopened(big, dir_, "big.bhx");

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "core/assembly.h"
+#include "core/parameter_table.h"
 #include "core/survey_pipeline.h"
 #include "tests/core/survey_builders.h"
 #include "tests/support/assembly_reference.h"
@@ -304,6 +305,48 @@ TEST(Assembly, HoleIds_AReturningHoleKeepsItsId_OthersGetIdsNeverHandedOutBefore
         Recompute(store, c.change);
         EXPECT_EQ(IdsOf(store), c.ids) << c.what;
     }
+}
+
+std::vector<std::u16string> NamesOf(const std::vector<HoleParams>& table) {
+    std::vector<std::u16string> names;
+    for (const HoleParams& p : table) names.push_back(p.name);
+    return names;
+}
+
+// Parameters live in the holes and in the entries waiting for holes; a rebuild hands
+// the whole table on by position, so nothing entered is lost when holes come and go.
+TEST(Assembly, Parameters_GoOnByPositionThroughRebuildsAndDownloads) {
+    SurveyStore store = ThreeHoles();
+    for (const char16_t* name : {u"A", u"B", u"C", u"D"}) {
+        HoleParams p;
+        p.name = name;
+        p.pbLen = 1.5f;
+        p.x0 = 2;
+        store.m_waitingParams.push_back(p);
+    }
+    Recompute(store, SurveyChange::Loaded);
+    ASSERT_EQ(store.m_holes.size(), 3u);
+    EXPECT_EQ(store.m_holes[2].name, u"C");
+    EXPECT_EQ(NamesOf(store.m_waitingParams), std::vector<std::u16string>{u"D"});
+
+    const SurveyStore all = store;
+    store.m_syncRecords.resize(4);
+    store.m_probeRecords.resize(4);
+    Recompute(store, SurveyChange::SyncCorrected);
+    ASSERT_EQ(store.m_holes.size(), 2u);
+    EXPECT_EQ(NamesOf(store.m_waitingParams), (std::vector<std::u16string>{u"C", u"D"}));
+
+    store.m_syncRecords = all.m_syncRecords;
+    store.m_probeRecords = all.m_probeRecords;
+    Recompute(store, SurveyChange::SyncCorrected);
+    EXPECT_EQ(NamesOf(ParameterTable(store)), (std::vector<std::u16string>{u"A", u"B", u"C", u"D"}));
+
+    // A download joined to the survey: its new holes take the table and are computed.
+    Recompute(store, SurveyChange::DownloadEnded);
+    ASSERT_EQ(store.m_holes.size(), 3u);
+    EXPECT_EQ(NamesOf(ParameterTable(store)), (std::vector<std::u16string>{u"A", u"B", u"C", u"D"}));
+    EXPECT_EQ(store.m_holes[1].refusal, HoleRefusal::None);
+    EXPECT_EQ(store.m_holes[1].records.at(0).depth, 2.0f) << "the depth pass ran with the entry's start depth";
 }
 
 }  // namespace

@@ -24,10 +24,10 @@ SurveyStore Assembled(const sim::StreamSurvey& s) {
     store.m_syncRecords = s.records.sync;
     const int holes = 1 + s.rods.back().hole;
     // m_holes[0] holds what comes before the first key press; holes 1.. are the holes.
-    store.m_holeParams.resize(holes + 1);
+    store.m_waitingParams.resize(holes + 1);
     for (int h = 0; h <= holes; ++h) {
-        store.m_holeParams[h].name = u"孔" + std::u16string(1, static_cast<char16_t>(u'0' + h));
-        store.m_holeParams[h].pbLen = kRod;
+        store.m_waitingParams[h].name = u"孔" + std::u16string(1, static_cast<char16_t>(u'0' + h));
+        store.m_waitingParams[h].pbLen = kRod;
     }
     Recompute(store, SurveyChange::Loaded);
     return store;

@@ -28,7 +28,7 @@ TEST(Records, NewHoleAndStore_AreEmpty) {
     EXPECT_EQ(hole.refusal, HoleRefusal::None);
     const SurveyStore store;
     EXPECT_TRUE(store.m_holes.empty() && store.m_probeRecords.empty() && store.m_syncRecords.empty() &&
-                store.m_holeParams.empty());
+                store.m_waitingParams.empty());
 }
 
 }  // namespace

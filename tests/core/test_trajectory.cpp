@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/derived.h"
+#include "core/parameter_table.h"
 #include "core/trajectory.h"
 #include "tests/core/survey_builders.h"
 
@@ -254,7 +255,9 @@ TEST(Trajectory, StationsNeedNotBeSampled_NorSampledRecordsStations) {
     EXPECT_EQ(hole.records[2].depth, 0.0f);
 }
 
-TEST(Trajectory, ApplyHoleParams_GoesByPositionOnly) {
+// The parameters live in the holes; the table the editor shows is theirs, then the
+// entries that wait for holes.
+TEST(Trajectory, ParameterTable_GoesToTheHolesByPosition_TheRestWaits) {
     SurveyStore store;
     store.m_holes.resize(3);
     store.m_holes[2].name = u"old";
@@ -265,16 +268,23 @@ TEST(Trajectory, ApplyHoleParams_GoesByPositionOnly) {
     a.pbLen = 1.5f;
     HoleParams b;
     b.name = u"B";
-    store.m_holeParams = {a, b};
-    ApplyHoleParams(store);
+    SetParameterTable(store, {a, b});
     EXPECT_EQ(store.m_holes[0].params(), a);
     EXPECT_EQ(store.m_holes[0].records.size(), 4u);
     EXPECT_EQ(store.m_holes[0].refusal, HoleRefusal::NoSampledRecords);
     EXPECT_EQ(store.m_holes[1].params(), b);
-    EXPECT_EQ(store.m_holes[2].name, u"old");
-    store.m_holeParams.resize(5);  // entries past the last hole are ignored
-    ApplyHoleParams(store);
+    EXPECT_EQ(store.m_holes[2].params(), HoleParams{}) << "a hole past the table has no parameters left";
+    EXPECT_TRUE(store.m_waitingParams.empty());
+    EXPECT_EQ(ParameterTable(store), (std::vector<HoleParams>{a, b, HoleParams{}}));
+
+    HoleParams c = a, d = b;
+    c.name = u"C";
+    d.name = u"D";
+    SetParameterTable(store, {b, a, c, d, HoleParams{}});  // an unnamed entry at the end holds nothing
     EXPECT_EQ(store.m_holes.size(), 3u);
+    EXPECT_EQ(store.m_holes[2].params(), c);
+    EXPECT_EQ(store.m_waitingParams, std::vector<HoleParams>{d});
+    EXPECT_EQ(ParameterTable(store), (std::vector<HoleParams>{b, a, c, d}));
 }
 
 TEST(Trajectory, AllHolesPasses_RunEveryHoleAndCountThem) {

@@ -116,7 +116,7 @@ inline SurveyStore RawTwoHoleSurvey() {
         s.m_syncRecords.push_back(SyncAt(100.0 * i, hole, i == 1 ? kMarkCoal : kMarkNone));
         s.m_probeRecords.push_back(ProbeAt(100.0 * i + 5, 10.0f + i, 95.0f + i));
     }
-    s.m_holeParams = {ParamsNamed(u"K1"), ParamsNamed(u"孔2")};
+    s.m_waitingParams = {ParamsNamed(u"K1"), ParamsNamed(u"孔2")};
     return s;
 }
 

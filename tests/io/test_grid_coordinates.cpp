@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/angles.h"
+#include "core/parameter_table.h"
 #include "io/excel_export.h"
 #include "io/group_plot_file.h"
 #include "io/group_plot_reader.h"
@@ -141,7 +142,7 @@ TEST(GridCoordinates, CollarsFromTheOriginToTheNationalGrid_StayExactOnEveryRoad
         ASSERT_TRUE(OpenSurveyFiles(reopened, {dir / "s.bhx"}).ok());
         ASSERT_EQ(reopened.m_holes.size(), 1u);
         EXPECT_EQ(reopened.m_holes[0].e0, c.e0);
-        EXPECT_EQ(reopened.m_holeParams[0].n0, c.n0);
+        EXPECT_EQ(ParameterTable(reopened)[0].n0, c.n0);
         for (std::size_t i = 0; i < hole.records.size(); ++i) {
             EXPECT_EQ(reopened.m_holes[0].records[i].x, hole.records[i].x) << i;
             EXPECT_EQ(reopened.m_holes[0].records[i].y, hole.records[i].y) << i;
@@ -183,7 +184,7 @@ TEST(GridCoordinates, NeighbouringCollars_DoNotCollapse) {
 TEST(GridCoordinates, FileWithoutTheExtension_OpensAsBeforeAndKeepsItsLayout) {
     test::TempDir dir;
     SurveyStore raw = test::RawTwoHoleSurvey();
-    raw.m_holeParams[0].e0 = 39512345.678;
+    raw.m_waitingParams[0].e0 = 39512345.678;
     ASSERT_TRUE(SaveSurveyFile(raw, dir / "raw.bhx").ok());
     SurveyStore assembled;
     ASSERT_TRUE(OpenSurveyFiles(assembled, {dir / "raw.bhx"}).ok());
@@ -194,14 +195,14 @@ TEST(GridCoordinates, FileWithoutTheExtension_OpensAsBeforeAndKeepsItsLayout) {
 
     SurveyStore old;
     ASSERT_TRUE(OpenSurveyFiles(old, {dir / "old.bhx"}).ok());
-    EXPECT_EQ(old.m_holeParams[0].e0, double(float(39512345.678)));  // what the fixed layout holds
+    EXPECT_EQ(ParameterTable(old)[0].e0, double(float(39512345.678)));  // what the fixed layout holds
     EXPECT_EQ(old.m_settings, SurveySettings{});
     const std::string resaved = SurveyFileBytes(old);
     EXPECT_EQ(resaved.substr(0, resaved.rfind(kExtensionMagic)), fixedLayout);
 
     SurveyStore exact;
     ASSERT_TRUE(OpenSurveyFiles(exact, {dir / "new.bhx"}).ok());
-    EXPECT_EQ(exact.m_holeParams[0].e0, 39512345.678);
+    EXPECT_EQ(ParameterTable(exact)[0].e0, 39512345.678);
     EXPECT_EQ(exact.m_holes[0].e0, 39512345.678);
 }
 

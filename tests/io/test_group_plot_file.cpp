@@ -30,7 +30,6 @@ TEST(GroupPlotFile, TwoMatchingHoles_GiveNameLinesThenStationBlocks) {
     SurveyStore s;
     s.m_holes = {Hole(u"A", 3), Hole(u"B", 2)};
     s.m_holes[0].records.insert(s.m_holes[0].records.begin() + 1, StationRow(9, 9, 9, 9, 9, 9, 9, kSampled));
-    s.m_holeParams = {s.m_holes[0].params(), s.m_holes[1].params()};
     const std::string row0 =
         "    0.000000     0.000000     0.000000     0.000000     0.000000     0.000000      0 \r\n";
     const std::string row1 =
@@ -44,28 +43,28 @@ TEST(GroupPlotFile, Station_IsOneLineOf85Characters) {
     SurveyStore s;
     s.m_holes = {Hole(u"K", 0)};
     s.m_holes[0].records = {StationRow(1.5f, -0.25f, 0.1f, 10, 20, -3, 1)};
-    s.m_holeParams = {s.m_holes[0].params()};
     const std::string line = "    1.500000    -0.250000     0.100000    10.000000    20.000000    -3.000000      1 ";
     ASSERT_EQ(line.size(), 85u);
     EXPECT_EQ(Bytes(s), "1\r\nK 1\r\n\r\n" + line + "\r\n\r\n");
 }
 
-TEST(GroupPlotFile, HolesNotMatchingTheirEntry_AreLeftOut) {
+// The first line counts the parameter table: the holes' entries and those waiting.
+TEST(GroupPlotFile, HolesWithoutParameters_AreLeftOut) {
     struct Case {
         const char* what;
-        std::vector<std::u16string> holes, params;
+        std::vector<std::u16string> holes, waiting;
         std::string head;
     };
     const Case cases[] = {
-        {"more entries than holes", {u"A", u"B"}, {u"A", u"B", u"C"}, "3\r\nA 1\r\nB 1\r\n\r\n"},
-        {"name differs", {u"A", u"B"}, {u"A", u"X"}, "2\r\nA 1\r\n\r\n"},
-        {"no entries", {u"A"}, {}, "0\r\n\r\n"},
+        {"entries waiting for holes", {u"A", u"B"}, {u"C"}, "3\r\nA 1\r\nB 1\r\n\r\n"},
+        {"a hole without parameters", {u"A", u""}, {}, "2\r\nA 1\r\n\r\n"},
+        {"no hole with parameters", {u""}, {}, "1\r\n\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SurveyStore s;
         for (const auto& n : c.holes) s.m_holes.push_back(Hole(n, 1));
-        for (const auto& n : c.params) s.m_holeParams.push_back(test::ParamsNamed(n));
+        for (const auto& n : c.waiting) s.m_waitingParams.push_back(test::ParamsNamed(n));
         EXPECT_EQ(Bytes(s).substr(0, c.head.size()), c.head);
         const std::size_t blocks = std::count(c.head.begin(), c.head.end(), ' ');
         EXPECT_EQ(Bytes(s).size(), c.head.size() + blocks * (85 + 4));
@@ -75,7 +74,6 @@ TEST(GroupPlotFile, HolesNotMatchingTheirEntry_AreLeftOut) {
 TEST(GroupPlotFile, HoleWithoutStations_HasZeroAndAnEmptyBlock) {
     SurveyStore s;
     s.m_holes = {Hole(u"A", 0)};
-    s.m_holeParams = {test::ParamsNamed(u"A")};
     EXPECT_EQ(Bytes(s), "1\r\nA 0\r\n\r\n\r\n");
 }
 
@@ -84,7 +82,6 @@ TEST(GroupPlotFile, LongNameAndNumbers_AreWrittenWhole) {
     const std::u16string longName(40, u'名');  // 120 bytes of UTF-8
     s.m_holes = {Hole(longName, 0)};
     s.m_holes[0].records = {StationRow(1e30f, 0, 0, -3e38f, 0, 0, -2147483647)};
-    s.m_holeParams = {s.m_holes[0].params()};
     const std::string bytes = Bytes(s);
     EXPECT_NE(bytes.find("1000000015047466219876688855040.000000 "), std::string::npos);
     EXPECT_NE(bytes.find("-300000000549775575777803994281145270272.000000 "), std::string::npos);
@@ -95,7 +92,6 @@ TEST(GroupPlotFile, LongNameAndNumbers_AreWrittenWhole) {
 TEST(GroupPlotFile, Names_AreInTheNarrowCodeSet) {
     SurveyStore s;
     s.m_holes = {Hole(u"孔1", 0)};
-    s.m_holeParams = {s.m_holes[0].params()};
     EXPECT_EQ(Bytes(s, "GBK"),
               "1\r\n\xBF\xD7"
               "1 0\r\n\r\n\r\n");
@@ -111,7 +107,6 @@ TEST(GroupPlotFile, Write_ReportsNoHolesAndUnwritablePaths) {
     test::TempDir dir;
     SurveyStore s;
     s.m_holes = {Hole(u"孔1", 1)};
-    s.m_holeParams = {s.m_holes[0].params()};
     RecordedMessages messages;
     ASSERT_TRUE(ShowFileResult(WriteGroupPlotFile(s, dir / "gpv.txt")));
     EXPECT_EQ(test::ReadBytes(dir / "gpv.txt"), Bytes(s, NarrowCodeSet()));

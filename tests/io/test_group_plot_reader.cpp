@@ -24,7 +24,6 @@ SurveyStore Survey() {
         HoleSurvey h;
         h.name = name;
         s.m_holes.push_back(h);
-        s.m_holeParams.push_back(h.params());
     }
     s.m_holes[0].records = {Station(1.5f, -0.25f, 0.1f, 39500010.f, 4200020.f, -3.f, 1),
                             Station(3.f, -0.5f, 0.2f, 39500011.f, 4200021.f, -3.5f, 0)};
@@ -128,7 +127,6 @@ TEST(GroupPlotReader, NamesWithControlCharacters_KeepTheFileReadable) {
         h.name = name;
         h.records = {Station(1.5f, 0.f, 0.f, 1.f, 2.f, 3.f, 0)};
         s.m_holes.push_back(h);
-        s.m_holeParams.push_back(h.params());
     }
     const std::optional<std::string> bytes = GroupPlotFileBytes(s, "UTF-8", nullptr);
     ASSERT_TRUE(bytes.has_value());

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/parameter_table.h"
 #include "core/time_seam.h"
 #include "io/json_import.h"
 #include "io/survey_file.h"
@@ -75,10 +76,10 @@ TEST(JsonImport, Survey_LandsInTheRecordsAndIsAssembledAndComputed) {
     ASSERT_EQ(s.m_syncRecords.size(), 6u);
     EXPECT_EQ(s.m_syncRecords[1].mark, kMarkCoal);
     EXPECT_EQ(s.m_syncRecords[4].flag, 3);
-    ASSERT_EQ(s.m_holeParams.size(), 2u);
-    EXPECT_EQ(s.m_holeParams[1].name, u"孔二");
-    EXPECT_EQ(s.m_holeParams[1].gi, 5.0f);
-    EXPECT_EQ(s.m_holeParams[1].d0, -50.0f);
+    ASSERT_EQ(ParameterTable(s).size(), 2u);
+    EXPECT_EQ(ParameterTable(s)[1].name, u"孔二");
+    EXPECT_EQ(ParameterTable(s)[1].gi, 5.0f);
+    EXPECT_EQ(ParameterTable(s)[1].d0, -50.0f);
     ASSERT_EQ(s.m_holes.size(), 2u);
     EXPECT_EQ(s.m_holes[1].name, u"孔二");
     ASSERT_EQ(s.m_holes[0].records.size(), 3u);
@@ -98,7 +99,7 @@ TEST(JsonImport, Samplers_NumberTheirSamplesAndHoles) {
     std::vector<std::pair<int, int>> numbers;
     for (const SyncRecord& s : r.store.m_syncRecords) numbers.emplace_back(s.idx, s.hole);
     EXPECT_EQ(numbers, (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}}));
-    EXPECT_EQ(r.store.m_holeParams.size(), 3u);  // a sampler without samples keeps its place
+    EXPECT_EQ(ParameterTable(r.store).size(), 3u);  // a sampler without samples keeps its place
 }
 
 // One value in one place, and what it becomes.
@@ -135,7 +136,7 @@ TEST(JsonImport, EachValue_BecomesItsFieldByTheConversionRules) {
         {"i absent", [](json& d) { d["sampler"][0]["samples"][1].erase("i"); },
          [&](auto& s) { EXPECT_EQ(s.m_syncRecords.at(1).mark, 0); }},
         {"long name whole", [](json& d) { d["sampler"][0]["name"] = "ABCDEFGHIJKLMNOP"; },
-         [&](auto& s) { EXPECT_EQ(s.m_holeParams[0].name, u"ABCDEFGHIJKLMNOP"); }},
+         [&](auto& s) { EXPECT_EQ(ParameterTable(s)[0].name, u"ABCDEFGHIJKLMNOP"); }},
         {"other members ignored",
          [](json& d) {
              d["comment"] = {1, 2};
@@ -269,7 +270,7 @@ TEST(JsonImport, ZeroByte_EndsTheText) {
     EXPECT_TRUE(cut.messages.empty());
     const Import onlyGi = ImportText(R"({"gi": 3})");
     EXPECT_TRUE(onlyGi.ok);
-    EXPECT_TRUE(onlyGi.store.m_holes.empty() && onlyGi.store.m_holeParams.empty());
+    EXPECT_TRUE(onlyGi.store.m_holes.empty() && ParameterTable(onlyGi.store).empty());
 }
 
 TEST(JsonImport, ImportFile_ReplacesTheStore) {
@@ -298,7 +299,7 @@ TEST(JsonImport, ImportFile_ReplacesTheStore) {
         EXPECT_EQ(store.m_holes.size(), c.holes);
         EXPECT_EQ(recorded.messages().size(), c.messages);
         if (!c.ok) {
-            EXPECT_TRUE(store.m_probeRecords.empty() && store.m_holeParams.empty());
+            EXPECT_TRUE(store.m_probeRecords.empty() && ParameterTable(store).empty());
         }
     }
 }
@@ -352,7 +353,7 @@ TEST(JsonImport, HostileDocuments_AreRefusedWithTheBound) {
             const std::string text = FileProblemMessage(r.problems[0]).text;
             EXPECT_NE(text.find(c.inMessage), std::string::npos) << text;
             EXPECT_LT(text.size(), 1000u);
-            EXPECT_TRUE(store.m_probeRecords.empty() && store.m_holeParams.empty());
+            EXPECT_TRUE(store.m_probeRecords.empty() && ParameterTable(store).empty());
         }
     }
     // A long string that is no more than a long string is fine just below the bound.
@@ -360,8 +361,8 @@ TEST(JsonImport, HostileDocuments_AreRefusedWithTheBound) {
     const json doc = {
         {"gi", 0}, {"probe", json::array()}, {"sampler", {SamplerJson(std::string(kMaxJsonString, 'N'), {})}}};
     EXPECT_TRUE(LoadJsonSurvey(store, doc.dump(), "long.json"));
-    ASSERT_EQ(store.m_holeParams.size(), 1u);
-    EXPECT_EQ(store.m_holeParams[0].name.size(), kMaxJsonString);
+    ASSERT_EQ(ParameterTable(store).size(), 1u);
+    EXPECT_EQ(ParameterTable(store)[0].name.size(), kMaxJsonString);
 }
 
 }  // namespace

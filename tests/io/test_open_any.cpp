@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/parameter_table.h"
 #include "core/time_seam.h"
 #include "io/open_any.h"
 #include "io/survey_file.h"
@@ -28,7 +29,7 @@ TEST(OpenAnySurvey, JsonAlone_IsImportedButNotMergedWithSurveyFiles) {
     EXPECT_TRUE(ShowFileResult(merged));
     EXPECT_EQ(merged.opened.mode, kFileModeSurvey);
     EXPECT_EQ(merged.opened.openCount, 2);
-    EXPECT_EQ(store.m_holeParams.size(), 4u);
+    EXPECT_EQ(ParameterTable(store).size(), 4u);
     EXPECT_TRUE(messages.messages().empty());
     EXPECT_FALSE(ShowFileResult(OpenAnySurvey(store, {dir / "a.bhx", dir / "s.JSON"})));
     EXPECT_EQ(messages.messages().size(), 1u);

@@ -31,7 +31,6 @@ SurveyStore Named(std::vector<std::u16string> holeNames) {
     for (auto& name : holeNames) {
         HoleSurvey h;
         h.params() = test::ParamsNamed(name);
-        s.m_holeParams.push_back(h.params());
         s.m_holes.push_back(std::move(h));
     }
     return s;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+#include "core/parameter_table.h"
 #include "core/survey_pipeline.h"
 #include "core/trajectory.h"
 #include "io/atomic_file.h"
@@ -39,6 +40,12 @@ SurveyStore Assembled() {
 // The fixed layout other readers know: everything before the extension.
 std::string FixedLayoutOf(const std::string& bytes) { return bytes.substr(0, bytes.rfind(kExtensionMagic)); }
 
+// Two entries waiting for holes, for a change to one of them.
+std::vector<HoleParams>& Waiting(SurveyStore& s) {
+    s.m_waitingParams = {test::ParamsNamed(u"W1"), test::ParamsNamed(u"W2")};
+    return s.m_waitingParams;
+}
+
 TEST(SurveyFile, EmptyStore_IsMagicAndFourZeroCountsThenTheExtension) {
     const std::string bytes = SurveyFileBytes(SurveyStore{});
     EXPECT_EQ(FixedLayoutOf(bytes), std::string("QRVTMWLN") + std::string(16, '\0'));
@@ -55,7 +62,6 @@ TEST(SurveyFile, OneOfEach_Is448BytesInTheFileOrder) {
     s.m_probeRecords[0].idx = 7;
     s.m_syncRecords.resize(1);
     s.m_syncRecords[0].hole = 9;
-    s.m_holeParams = {test::ParamsNamed(u"AB")};
     s.m_holes.resize(1);
     s.m_holes[0].records.resize(2);
     s.m_holes[0].params() = test::ParamsNamed(u"C");
@@ -66,8 +72,8 @@ TEST(SurveyFile, OneOfEach_Is448BytesInTheFileOrder) {
     EXPECT_EQ(U32At(b, 12), 7u);       // first probe record's idx
     EXPECT_EQ(U32At(b, 100), 1u);      // synchronizer count
     EXPECT_EQ(U32At(b, 104 + 8), 9u);  // its hole
-    EXPECT_EQ(U32At(b, 132), 1u);      // parameter count
-    EXPECT_EQ(b.substr(136 + 40, 6), std::string("A\0B\0\0\0", 6));
+    EXPECT_EQ(U32At(b, 132), 1u);      // parameter count: the table is the hole's entry
+    EXPECT_EQ(b.substr(136 + 40, 4), std::string("C\0\0\0", 4));
     EXPECT_EQ(U32At(b, 200), 1u);  // hole count
     EXPECT_EQ(U32At(b, 204), 2u);  // its record count
     float pbLen;
@@ -88,7 +94,7 @@ TEST(SurveyFile, Names_KeepTwelveUnitsZeroPadded) {
     };
     for (const Case& c : cases) {
         SurveyStore s;
-        s.m_holeParams = {test::ParamsNamed(u"0123456789"), test::ParamsNamed(c.name)};
+        s.m_waitingParams = {test::ParamsNamed(u"0123456789"), test::ParamsNamed(c.name)};
         const SurveyImage image = ParseSurveyImage(SurveyFileBytes(s));
         ASSERT_EQ(image.status, ImageStatus::Ok);
         EXPECT_EQ(image.holeParams[1].name, c.readBack);
@@ -170,17 +176,17 @@ TEST(SurveyFile, MergedFiles_AppendInOrderAndApplyParamsByPosition) {
     TempDir dir;
     SurveyStore a = Assembled();
     SurveyStore b;
-    b.m_holeParams = {test::ParamsNamed(u"X1"), test::ParamsNamed(u"X2"), test::ParamsNamed(u"X3")};
-    b.m_holeParams[0].pbLen = 3.0f;
+    b.m_waitingParams = {test::ParamsNamed(u"X1"), test::ParamsNamed(u"X2"), test::ParamsNamed(u"X3")};
+    b.m_waitingParams[0].pbLen = 3.0f;
     ShowFileResult(SaveSurveyFile(a, dir / "a.bhx"));
     ShowFileResult(SaveSurveyFile(b, dir / "b.bhx"));
     SurveyStore loaded;
     ASSERT_TRUE(ShowFileResult(OpenSurveyFiles(loaded, {dir / "a.bhx", dir / "b.bhx"})));
     EXPECT_EQ(loaded.m_probeRecords.size(), a.m_probeRecords.size());
-    ASSERT_EQ(loaded.m_holeParams.size(), 5u);
+    ASSERT_EQ(ParameterTable(loaded).size(), 5u);
     // The holes keep position 0 and 1 of the merged parameters: those of file a.
     EXPECT_EQ(loaded.m_holes[0].name, u"K1");
-    EXPECT_EQ(loaded.m_holeParams[2].name, u"X1");
+    EXPECT_EQ(ParameterTable(loaded)[2].name, u"X1");
 }
 
 // A first file with a parameter entry no hole has reached yet: the second file's holes
@@ -188,23 +194,65 @@ TEST(SurveyFile, MergedFiles_AppendInOrderAndApplyParamsByPosition) {
 TEST(SurveyFile, MergedFilesWithHoles_KeepEachHolesParametersPastAWaitingEntry) {
     TempDir dir;
     SurveyStore a = Assembled();
-    a.m_holeParams.push_back(test::ParamsNamed(u"PENDING"));
+    a.m_waitingParams.push_back(test::ParamsNamed(u"PENDING"));
     SurveyStore b = Assembled();
-    for (std::size_t i = 0; i < 2; ++i) {
-        const std::u16string name = i == 0 ? u"B1" : u"B2";
-        b.m_holeParams[i].name = name;
-        b.m_holes[i].name = name;
-    }
-    b.m_holeParams.resize(1);  // B2 has no entry of its own: its hole's parameters stand
+    b.m_holes[0].name = u"B1";
+    b.m_holes[1].name = u"B2";
     ShowFileResult(SaveSurveyFile(a, dir / "a.bhx"));
     ShowFileResult(SaveSurveyFile(b, dir / "b.bhx"));
     SurveyStore loaded;
     ASSERT_TRUE(ShowFileResult(OpenSurveyFiles(loaded, {dir / "a.bhx", dir / "b.bhx"})));
     std::vector<std::u16string> holes, table;
     for (const HoleSurvey& h : loaded.m_holes) holes.push_back(h.name);
-    for (const HoleParams& p : loaded.m_holeParams) table.push_back(p.name);
+    for (const HoleParams& p : ParameterTable(loaded)) table.push_back(p.name);
     EXPECT_EQ(holes, (std::vector<std::u16string>{u"K1", u"孔2", u"B1", u"B2"}));
     EXPECT_EQ(table, (std::vector<std::u16string>{u"K1", u"孔2", u"B1", u"B2", u"PENDING"}));
+}
+
+// Older versions saved a download's holes before the parameters entered for them
+// reached them. Such a hole takes the table's entry at its place and is computed with
+// it; a hole that has parameters keeps its own, with which its stations were computed.
+TEST(SurveyFile, AnOlderFilesTable_ReachesHolesWithoutParameters_NeverHolesWithTheirOwn) {
+    const SurveyStore computed = Assembled();
+    ASSERT_EQ(computed.m_holes.size(), 2u);
+    SurveyStore bare = computed;
+    for (HoleSurvey& h : bare.m_holes) {
+        h.params() = HoleParams{};
+        for (ProbeRecord& r : h.records) r.depth = r.x = r.y = r.z = 0;
+    }
+    // The fixed layout of the bare holes with the table of the computed ones.
+    const std::size_t table = 8 + 4 + 88 * computed.m_probeRecords.size() + 4 + 28 * computed.m_syncRecords.size() + 4;
+    const std::string entries = SurveyFileBytes(computed).substr(table, 2 * 64);
+    std::string older = FixedLayoutOf(SurveyFileBytes(bare));
+    older.replace(table, entries.size(), entries);
+    std::string renamed = FixedLayoutOf(SurveyFileBytes(computed));
+    renamed.replace(table + 40, 4,
+                    std::string("X\0"
+                                "9\0",
+                                4));  // entry 0 is "X9", its hole "K1"
+
+    TempDir dir;
+    test::WriteBytes(dir / "older.bhx", older);
+    test::WriteBytes(dir / "renamed.bhx", renamed);
+    SurveyStore opened, kept;
+    ASSERT_TRUE(ShowFileResult(OpenSurveyFiles(opened, {dir / "older.bhx"})));
+    ASSERT_TRUE(ShowFileResult(OpenSurveyFiles(kept, {dir / "renamed.bhx"})));
+
+    ASSERT_EQ(opened.m_holes.size(), 2u);
+    for (std::size_t h = 0; h < 2; ++h) {
+        EXPECT_EQ(opened.m_holes[h].params(), computed.m_holes[h].params());
+        EXPECT_EQ(opened.m_holes[h].refusal, HoleRefusal::None);
+        const auto& want = computed.m_holes[h].records;
+        const auto& got = opened.m_holes[h].records;
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].depth, want[i].depth) << h << " " << i;
+            EXPECT_NEAR(got[i].x, want[i].x, 1e-3) << h << " " << i;
+            EXPECT_NEAR(got[i].z, want[i].z, 1e-3) << h << " " << i;
+        }
+    }
+    EXPECT_EQ(kept.m_holes[0].name, u"K1");
+    EXPECT_EQ(ParameterTable(kept)[0].name, u"K1") << "the table the survey saves is its holes'";
 }
 
 TEST(SurveyFile, Open_ReplacesTheStoreWhileCancelChangesNothing) {
@@ -283,7 +331,7 @@ TEST(SurveyFile, BadFileAmongGoodOnes_IsReportedAndAddsNothing) {
             EXPECT_NE(m.text.find("2-bad.bhx"), std::string::npos) << m.text;
         }
         EXPECT_EQ(s.m_probeRecords.size(), 2 * good.m_probeRecords.size());
-        EXPECT_EQ(s.m_holeParams.size(), 2 * good.m_holeParams.size());
+        EXPECT_EQ(ParameterTable(s).size(), 2 * ParameterTable(good).size());
     }
 }
 
@@ -348,14 +396,15 @@ TEST(SurveyFile, HostileCoordinatesAndLengths_AreRefusedNamingTheEntry) {
          Found::OutOfBounds, SurveyPart::ProbeRecords, 0, 1},
         {"probe record dz infinite", [](SurveyStore& s) { s.m_probeRecords[5].dz = kInf; }, Found::OutOfBounds,
          SurveyPart::ProbeRecords, 0, 6},
-        {"parameter collar easting past 1e8 m", [](SurveyStore& s) { s.m_holeParams[1].e0 = 2e8; }, Found::OutOfBounds,
-         SurveyPart::HoleParams, 0, 2},
-        {"parameter rod length past 1e5 m", [](SurveyStore& s) { s.m_holeParams[0].pbLen = 3e5f; }, Found::OutOfBounds,
+        // The table's entries are the two holes', then those waiting for holes.
+        {"waiting entry's collar easting past 1e8 m", [](SurveyStore& s) { Waiting(s)[1].e0 = 2e8; },
+         Found::OutOfBounds, SurveyPart::HoleParams, 0, 4},
+        {"waiting entry's rod length past 1e5 m", [](SurveyStore& s) { Waiting(s)[0].pbLen = 3e5f; },
+         Found::OutOfBounds, SurveyPart::HoleParams, 0, 3},
+        {"a hole's design depth infinite", [](SurveyStore& s) { s.m_holes[0].designDepth = -kInf; }, Found::OutOfBounds,
          SurveyPart::HoleParams, 0, 1},
-        {"parameter design depth infinite", [](SurveyStore& s) { s.m_holeParams[0].designDepth = -kInf; },
-         Found::OutOfBounds, SurveyPart::HoleParams, 0, 1},
-        {"hole's own collar", [](SurveyStore& s) { s.m_holes[1].n0 = -5e9; }, Found::OutOfBounds,
-         SurveyPart::HoleRecords, 2, 0},
+        {"a hole's collar: its entry of the table is named", [](SurveyStore& s) { s.m_holes[1].n0 = -5e9; },
+         Found::OutOfBounds, SurveyPart::HoleParams, 0, 2},
         {"station of a hole", [](SurveyStore& s) { s.m_holes[0].records.back().y = 3e37; }, Found::OutOfBounds,
          SurveyPart::HoleRecords, 1, -1},
         {"control area vertex",
@@ -367,7 +416,7 @@ TEST(SurveyFile, HostileCoordinatesAndLengths_AreRefusedNamingTheEntry) {
          [](SurveyStore& s) {
              s.m_probeRecords[0].x = -1e8;
              s.m_probeRecords[0].depth = 1e5;
-             s.m_holeParams[0].d0 = 1e8;
+             s.m_holes[0].d0 = 1e8;
          },
          Found::None, SurveyPart::Header, 0, 0},
         {"an undefined station opens", [](SurveyStore& s) { s.m_holes[0].records[0].z = kNaN; }, Found::None,
@@ -409,7 +458,7 @@ TEST(SurveyFile, HostileFile_LoadsNothingAndSaysWhichEntry) {
     EXPECT_EQ(SurveyDamageText(r.problems[0].damage),
               "第 2 个钻孔的记录第 2 项的坐标或长度超出范围（坐标绝对值不超过 100000 km，孔深、杆长和偏移绝对值不超过 "
               "100 km）");
-    EXPECT_TRUE(s.m_probeRecords.empty() && s.m_holes.empty() && s.m_holeParams.empty());
+    EXPECT_TRUE(s.m_probeRecords.empty() && s.m_holes.empty() && ParameterTable(s).empty());
 }
 
 // A saved file carries its checksum: no single changed byte, wherever it sits and

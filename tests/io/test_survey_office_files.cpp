@@ -6,6 +6,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "core/parameter_table.h"
 #include "io/acceptance_rules.h"
 #include "io/json_import.h"
 #include "io/survey_file.h"
@@ -16,8 +17,8 @@ namespace {
 
 SurveyStore OfficeSurvey() {
     SurveyStore s = test::RawTwoHoleSurvey();
-    s.m_holeParams[0].designDepth = 120.5;
-    s.m_holeParams[1].designDepth = 87.25;
+    s.m_waitingParams[0].designDepth = 120.5;
+    s.m_waitingParams[1].designDepth = 87.25;
     s.m_settings.acceptance.maxLeftRight = 1.5;
     s.m_settings.acceptance.minDepthFraction = 0.95;
     s.m_settings.acceptance.maxCollarAzimuth = 0;  // a limit of 0 is a limit, not an absent one
@@ -32,9 +33,9 @@ TEST(SurveyOfficeFile, DesignDepthsLimitsAndDrainageSurviveSaveAndOpen) {
     SurveyStore opened;
     ASSERT_TRUE(OpenSurveyFiles(opened, {dir / "a.bhx"}).ok());
     EXPECT_EQ(opened.m_settings, raw.m_settings);
-    ASSERT_EQ(opened.m_holeParams.size(), 2u);
-    EXPECT_EQ(opened.m_holeParams[0].designDepth, 120.5);
-    EXPECT_EQ(opened.m_holeParams[1].designDepth, 87.25);
+    ASSERT_EQ(ParameterTable(opened).size(), 2u);
+    EXPECT_EQ(ParameterTable(opened)[0].designDepth, 120.5);
+    EXPECT_EQ(ParameterTable(opened)[1].designDepth, 87.25);
     ASSERT_EQ(opened.m_holes.size(), 2u);
     EXPECT_EQ(opened.m_holes[1].designDepth, 87.25);
     EXPECT_FALSE(opened.m_settings.acceptance.maxUpDown.has_value());
@@ -194,7 +195,7 @@ TEST(SurveyOfficeFile, JsonImportTakesADesignDepth) {
     };
     SurveyStore with, without, negative;
     ASSERT_TRUE(LoadJsonSurvey(with, doc(R"("designDepth": 150.25,)")).ok());
-    EXPECT_EQ(with.m_holeParams[0].designDepth, 150.25);
+    EXPECT_EQ(ParameterTable(with)[0].designDepth, 150.25);
     EXPECT_EQ(with.m_holes[0].designDepth, 150.25);
     ASSERT_TRUE(LoadJsonSurvey(without, doc("")).ok());
     EXPECT_EQ(without.m_holes[0].designDepth, 0);

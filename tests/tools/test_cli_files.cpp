@@ -127,7 +127,7 @@ TEST(Cli, NationalGridSurvey_IsDumpedInFullWithItsConvergence) {
     test::TempDir dir;
     SurveyStore s = test::RawTwoHoleSurvey();
     s.m_settings.coordinateSystem = CoordinateSystem{4527};
-    for (HoleParams& p : s.m_holeParams) {
+    for (HoleParams& p : s.m_waitingParams) {
         p.e0 = 39512345.678;
         p.n0 = 4123456.789;
         p.d0 = -650.25;

@@ -27,7 +27,7 @@ TEST(CliLanguage, EnglishHasNoChineseLeft_ChineseIsTheDefault) {
     // Hole names are data and stay as they are: these are ASCII so that every Chinese
     // character in the output would be a text left untranslated.
     SurveyStore survey = test::RawTwoHoleSurvey();
-    survey.m_holeParams[1].name = u"K2";
+    survey.m_waitingParams[1].name = u"K2";  // before assembly: it waits for its hole
     test::WriteBytes(dir / "good.bhx", SurveyFileBytes(survey));
     test::WriteBytes(dir / "bad.bhx", "QRVTMWLN\x05");
 

@@ -15,6 +15,7 @@
 #include "cli_text.h"
 #include "commands.h"
 #include "core/grid_convergence.h"
+#include "core/parameter_table.h"
 #include "core/survey_pipeline.h"
 #include "core/text.h"
 #include "io/geology_tables.h"
@@ -328,7 +329,7 @@ std::string StoreJson(const SurveyStore& s, const LastOpen& opened) {
     out.Text(s.m_settings.method == TrajectoryMethod::MinimumCurvature ? "minimum-curvature" : "mean-angle");
     DumpList(out, "probeRecords", s.m_probeRecords, DumpProbe);
     DumpList(out, "syncRecords", s.m_syncRecords, DumpSync);
-    DumpList(out, "holeParams", s.m_holeParams, [](JsonOut& o, const HoleParams& p) {
+    DumpList(out, "holeParams", ParameterTable(s), [](JsonOut& o, const HoleParams& p) {
         o.Open('{');
         DumpParamsFields(o, p);
         o.Close('}');

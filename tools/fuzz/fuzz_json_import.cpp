@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sondara::SurveyStore store;
     const bool imported =
         sondara::LoadJsonSurvey(store, std::string_view(reinterpret_cast<const char*>(data), size)).ok();
-    if (!imported && !(store.m_probeRecords.empty() && store.m_syncRecords.empty() && store.m_holeParams.empty())) {
+    if (!imported && !(store.m_probeRecords.empty() && store.m_syncRecords.empty() && store.m_waitingParams.empty())) {
         std::abort();  // a refused document must leave nothing behind
     }
     if (imported) (void)sondara::SurveyFileBytes(store);

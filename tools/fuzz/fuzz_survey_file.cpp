@@ -19,7 +19,7 @@ sondara::SurveyStore StoreOf(sondara::SurveyImage& image) {
     sondara::SurveyStore store;
     store.m_probeRecords = std::move(image.probeRecords);
     store.m_syncRecords = std::move(image.syncRecords);
-    store.m_holeParams = std::move(image.holeParams);
+    store.m_waitingParams = sondara::SettleParameterTable(image).waiting;
     store.m_holes = std::move(image.holes);
     return store;
 }

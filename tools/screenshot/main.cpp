@@ -37,7 +37,7 @@ void LoadSimulatorSurvey(sondara::SurveyStore& store) {
         p.dDip = -3.0f;
         p.gi = 5.0f;
         p.dPos = sondara::StoredDesignAzimuth(125.0f, p.gi);
-        store.m_holeParams.push_back(p);
+        store.m_waitingParams.push_back(p);
     }
     sondara::Recompute(store, sondara::SurveyChange::Loaded);
 }

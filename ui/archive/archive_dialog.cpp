@@ -65,18 +65,12 @@ QString VerdictText(sondara::ArchiveVerdict verdict) {
     return ArchiveDialog::tr("未验收");
 }
 
-// What the archive stores of a hole: the hole with its parameter entry (the first of
-// its name, as the archive takes it) and the survey's settings, as one image; equal
-// fingerprints say a save would store what the archive holds already.
+// What the archive stores of a hole: the hole with its parameters and the survey's
+// settings, as one image; equal fingerprints say a save would store what the archive
+// holds already.
 std::size_t HoleFingerprint(const sondara::SurveyStore& store, const sondara::HoleSurvey& hole) {
     sondara::SurveyStore one;
     one.m_settings = store.m_settings;
-    for (const sondara::HoleParams& p : store.m_holeParams) {
-        if (p.name == hole.name) {
-            one.m_holeParams.push_back(p);
-            break;
-        }
-    }
     one.m_holes.push_back(hole);
     return std::hash<std::string>{}(sondara::SurveyFileBytes(one));
 }

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "core/parameter_table.h"
 #include "ui/common/document.h"
 #include "ui/table/survey_table_model.h"
 
@@ -20,7 +21,7 @@ SurveyEditCommand::Parts SurveyEditCommand::Take() const {
     Parts parts;
     if (spec_.parts & kProbeRecords) parts.probe = store.m_probeRecords;
     if (spec_.parts & kSyncRecords) parts.sync = store.m_syncRecords;
-    if (spec_.parts & kHoleParams) parts.params = store.m_holeParams;
+    if (spec_.parts & kWaitingParams) parts.waiting = store.m_waitingParams;
     if (spec_.parts & kSettings) parts.settings = store.m_settings;
     return parts;
 }
@@ -29,12 +30,12 @@ void SurveyEditCommand::Put(const Parts& parts) {
     SurveyStore& store = document_.store();
     if (spec_.parts & kProbeRecords) store.m_probeRecords = parts.probe;
     if (spec_.parts & kSyncRecords) store.m_syncRecords = parts.sync;
-    if (spec_.parts & kHoleParams) store.m_holeParams = parts.params;
+    if (spec_.parts & kWaitingParams) store.m_waitingParams = parts.waiting;
     if (spec_.parts & kSettings) store.m_settings = parts.settings;
 }
 
 bool SurveyEditCommand::SameParts(const Parts& a, const Parts& b) const {
-    return sondara::SameRecords(a.probe, b.probe) && sondara::SameRecords(a.sync, b.sync) && a.params == b.params &&
+    return sondara::SameRecords(a.probe, b.probe) && sondara::SameRecords(a.sync, b.sync) && a.waiting == b.waiting &&
            a.settings == b.settings;
 }
 
@@ -117,7 +118,7 @@ bool SameStore(const SurveyStore& a, const SurveyStore& b) {
     if (a.m_holes.size() != b.m_holes.size()) return false;
     for (std::size_t h = 0; h < a.m_holes.size(); ++h)
         if (!sondara::SameHole(a.m_holes[h], b.m_holes[h])) return false;
-    return a.m_settings == b.m_settings && a.m_holeParams == b.m_holeParams &&
+    return a.m_settings == b.m_settings && a.m_waitingParams == b.m_waitingParams &&
            sondara::SameRecords(a.m_probeRecords, b.m_probeRecords) &&
            sondara::SameRecords(a.m_syncRecords, b.m_syncRecords);
 }
@@ -238,14 +239,14 @@ QUndoCommand* SaveHoleParams(SurveyDocument& document, std::vector<sondara::Hole
                              sondara::CoordinateSystem system, sondara::TrajectoryMethod method) {
     SurveyEditCommand::Spec spec;
     spec.text = Tr(QT_TRANSLATE_NOOP("SurveyCommands", "修改钻孔参数"));
-    spec.parts = SurveyEditCommand::kHoleParams | SurveyEditCommand::kSettings;
+    spec.parts = SurveyEditCommand::kWaitingParams | SurveyEditCommand::kSettings;
     spec.kinds = SurveyChangeNotice::kParameters | SurveyChangeNotice::kSettings;
     // The save computes again even when nothing was edited, as it always has: holes
     // that came in without positions get them.
     spec.change = SurveyChange::ParamsSaved;
     return new SurveyEditCommand(document, std::move(spec),
                                  [params = std::move(params), system, method](SurveyStore& store) {
-                                     store.m_holeParams = params;
+                                     sondara::SetParameterTable(store, params);
                                      store.m_settings.coordinateSystem = system;
                                      store.m_settings.method = method;
                                      return true;
@@ -278,7 +279,9 @@ QUndoCommand* SetLabels(SurveyDocument& document, sondara::SurveyLabels labels) 
 QUndoCommand* CorrectSync(SurveyDocument& document, const QString& text, SurveyEditCommand::Edit edit) {
     SurveyEditCommand::Spec spec;
     spec.text = text;
-    spec.parts = SurveyEditCommand::kSyncRecords;
+    // A rebuild hands the parameter table on by position: entries may come to wait, or
+    // waiting ones reach a hole.
+    spec.parts = SurveyEditCommand::kSyncRecords | SurveyEditCommand::kWaitingParams;
     spec.kinds = SurveyChangeNotice::kRecords;
     // The corrections of core/quality run the rebuild of the holes themselves.
     return new SurveyEditCommand(document, std::move(spec), std::move(edit));

@@ -25,8 +25,9 @@ class SurveyDocument;
 // A step made of an edit function: the general form every command below takes.
 class SurveyEditCommand : public QUndoCommand {
 public:
-    // The parts of the store besides the holes that the edit may change.
-    enum Part : unsigned { kProbeRecords = 1, kSyncRecords = 2, kHoleParams = 4, kSettings = 8 };
+    // The parts of the store besides the holes that the edit may change. The holes'
+    // parameters go with the holes; kWaitingParams are the entries no hole has yet.
+    enum Part : unsigned { kProbeRecords = 1, kSyncRecords = 2, kWaitingParams = 4, kSettings = 8 };
     // Changes the store; false when there is nothing to change (the step is dropped).
     using Edit = std::function<bool(sondara::SurveyStore&)>;
 
@@ -51,7 +52,7 @@ private:
     struct Parts {
         std::vector<sondara::ProbeRecord> probe;
         std::vector<sondara::SyncRecord> sync;
-        std::vector<sondara::HoleParams> params;
+        std::vector<sondara::HoleParams> waiting;
         sondara::SurveySettings settings;
     };
     Parts Take() const;
@@ -102,7 +103,8 @@ QUndoCommand* SetMark(SurveyDocument& document, int hole, int record, std::int32
 // The hand-set depth given back to the depth pass.
 QUndoCommand* ClearHandDepth(SurveyDocument& document, int hole, int record);
 
-// The hole parameter editor's save: the parameter rows and the survey settings it edits.
+// The hole parameter editor's save: the parameter table (entry i for hole i, the rest
+// waiting for holes) and the survey settings it edits.
 QUndoCommand* SaveHoleParams(SurveyDocument& document, std::vector<sondara::HoleParams> params,
                              sondara::CoordinateSystem system, sondara::TrajectoryMethod method);
 // "验收与抽采设置": the acceptance limits and the drainage setup with its control area.

@@ -22,6 +22,7 @@
 #include "core/derived.h"
 #include "core/grid_convergence.h"
 #include "core/number_text.h"
+#include "core/parameter_table.h"
 #include "core/survey_bounds.h"
 #include "core/text.h"
 #include "io/survey_file.h"
@@ -181,6 +182,15 @@ bool InRange(const ValueRange& r, double value) {
 // The declination west positive; no place on earth has one beyond ±90.
 const ValueRange kDeclinationRange{-90, 90, true};
 
+// The declination the box opened with: that of the last row filled from an entry (a
+// proposed row has none of its own).
+float OpeningDeclination(const std::vector<sondara::HoleParams>& table, std::size_t holes) {
+    for (std::size_t i = table.size(); i-- > 0;) {
+        if (i >= holes || !table[i].name.empty()) return table[i].gi;
+    }
+    return 0;
+}
+
 }  // namespace
 
 void HoleParamsGrid::CommitOpenEditor() {
@@ -202,7 +212,7 @@ void HoleParamsGrid::keyPressEvent(QKeyEvent* event) {
     QTableWidget::keyPressEvent(event);
 }
 
-CWellSetDlg::CWellSetDlg(sondara::SurveyStore& store, QWidget* parent) : QDialog(parent), store_(store) {
+CWellSetDlg::CWellSetDlg(const sondara::SurveyStore& store, QWidget* parent) : QDialog(parent), store_(store) {
     setWindowTitle(tr("矿孔参数设置"));
     setFont(QFont("MS Shell Dlg", 10));
     setSizeGripEnabled(true);
@@ -363,48 +373,48 @@ void CWellSetDlg::Setup() {
     FillSystems();
     modified_ = false;
     filling_ = false;
-    // Filling the declination box counts as a change of it, as typing would.
-    for (std::size_t i = 0; i < store_.m_holeParams.size(); ++i) {
-        const auto& p = store_.m_holeParams[i];
+    FillRows();
+    // Closing without saving (no edit, or "否") hands back the survey's own.
+    saved_ = {openingTable_, store_.m_settings.coordinateSystem, store_.m_settings.method};
+    openingDeclination_ = declination_->text();
+    openingTexts_ = GridTexts();
+    CheckCells();
+}
+
+// One row per entry of the survey's table. A hole without parameters (from a
+// download) gets a proposed row, "孔N" with the new-row defaults, so the user fills it
+// in rather than adding rows one by one; nothing is stored before the save, and the
+// proposed rows count as an unsaved change.
+void CWellSetDlg::FillRows() {
+    proposal_.clear();
+    openingTable_ = sondara::ParameterTable(store_);
+    const std::size_t holes = store_.m_holes.size();
+    QSet<QString> taken;
+    for (const sondara::HoleParams& p : openingTable_) taken.insert(QString::fromStdU16String(p.name));
+    int number = 1;
+    int proposed = 0;
+    for (std::size_t i = 0; i < openingTable_.size(); ++i) {
+        const sondara::HoleParams& p = openingTable_[i];
+        filling_ = true;
+        if (i < holes && p.name.empty()) {
+            while (taken.contains(tr("孔%1").arg(number))) ++number;
+            const QStringList texts{tr("孔%1").arg(number), "1.5", "0", "0", "0", "0", "0", "0", "0", "0"};
+            taken.insert(texts.front());
+            InsertRow(int(i), texts);
+            ++proposed;
+            filling_ = false;
+            continue;
+        }
+        filling_ = false;
+        // Filling the declination box counts as a change of it, as typing would.
         declination_->setText(ShownText(p.gi));
         filling_ = true;
         InsertRow(int(i), p);
         filling_ = false;
     }
-    openingDeclination_ = declination_->text();
-    ProposeMissingRows();
-    openingTexts_ = GridTexts();
-    CheckCells();
-}
-
-// Holes that have no parameter entry yet get a row each, so the user fills them in
-// rather than adding rows one by one: the hole's own parameters when it has a name
-// (from a file), otherwise "孔N" with the new-row defaults. Nothing is stored before
-// the save; the rows count as an unsaved change.
-void CWellSetDlg::ProposeMissingRows() {
-    proposal_.clear();
-    const std::size_t first = store_.m_holeParams.size();
-    if (store_.m_holes.size() <= first) return;
-    QSet<QString> taken;
-    for (int r = 0; r < grid_->rowCount(); ++r) taken.insert(CellText(r, kName));
-    int number = 1;
-    filling_ = true;
-    for (std::size_t h = first; h < store_.m_holes.size(); ++h) {
-        const sondara::HoleSurvey& hole = store_.m_holes[h];
-        if (!hole.name.empty()) {
-            taken.insert(QString::fromStdU16String(hole.name));
-            InsertRow(grid_->rowCount(), hole.params());
-            continue;
-        }
-        while (taken.contains(tr("孔%1").arg(number))) ++number;
-        const QStringList texts{tr("孔%1").arg(number), "1.5", "0", "0", "0", "0", "0", "0", "0", "0"};
-        taken.insert(texts.front());
-        InsertRow(grid_->rowCount(), texts);
-    }
-    filling_ = false;
+    if (proposed == 0) return;
     modified_ = true;
-    proposal_ = tr("已为%n个没有参数的钻孔建议了参数行，请核对后保存", nullptr,
-                   static_cast<int>(store_.m_holes.size() - first));
+    proposal_ = tr("已为%n个没有参数的钻孔建议了参数行，请核对后保存", nullptr, proposed);
 }
 
 QStringList CWellSetDlg::GridTexts() const {
@@ -690,8 +700,8 @@ bool CWellSetDlg::SaveParams() {
     std::vector<sondara::HoleParams> params;
     params.reserve(rows);
     const bool declinationKept = declination_->text() == openingDeclination_;
-    const float declination = declinationKept && !store_.m_holeParams.empty() ? store_.m_holeParams.back().gi
-                                                                              : LeadingFloat(declination_->text());
+    const float declination =
+        declinationKept ? OpeningDeclination(openingTable_, store_.m_holes.size()) : LeadingFloat(declination_->text());
     for (int r = 0; r < rows; ++r) {
         sondara::HoleParams p;
         p.gi = declination;
@@ -711,9 +721,9 @@ bool CWellSetDlg::SaveParams() {
                             : sondara::StoredDesignAzimuth(float(CellNumber(r, kDesignAzi)), p.gi);
         params.push_back(std::move(p));
     }
-    store_.m_holeParams = std::move(params);
-    store_.m_settings.coordinateSystem = ChosenSystem();
-    store_.m_settings.method = sondara::TrajectoryMethod(method_->currentData().toInt());
+    saved_.table = std::move(params);
+    saved_.coordinateSystem = ChosenSystem();
+    saved_.method = sondara::TrajectoryMethod(method_->currentData().toInt());
     modified_ = false;
     return true;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // "矿孔参数设置": the grid in which the user enters every hole's start parameters and
-// the one magnetic declination, checks them and writes them back into the store.
-// The dialog ends with Accepted (the save result) when the main frame should apply
-// the parameters and recompute.
+// the one magnetic declination, one row per entry of the survey's parameter table
+// (row i is hole i's), and checks them. The dialog ends with Accepted when the main
+// frame should make what it saved (saved()) the survey's and recompute; it never
+// writes the survey itself.
 
 #include <QDialog>
 #include <QTableWidget>
@@ -58,7 +59,14 @@ public:
         kColumnCount
     };
 
-    explicit CWellSetDlg(sondara::SurveyStore& store, QWidget* parent = nullptr);
+    // What a save gave: the parameter table and the survey settings chosen with it.
+    struct Saved {
+        std::vector<sondara::HoleParams> table;
+        sondara::CoordinateSystem coordinateSystem;
+        sondara::TrajectoryMethod method = sondara::TrajectoryMethod::MeanAngle;
+    };
+
+    explicit CWellSetDlg(const sondara::SurveyStore& store, QWidget* parent = nullptr);
 
     // Sets the dialog up anew from the store; exec() does this itself.
     void Setup();
@@ -77,6 +85,9 @@ public:
     bool editedSinceOpening() const;
     int selected() const { return selected_; }
     bool modified() const { return modified_; }
+    // What the dialog ended with: the last save, or the survey's own table and settings
+    // when it closed without saving.
+    const Saved& saved() const { return saved_; }
 
 public slots:
     void ClickRow(int row);
@@ -100,7 +111,7 @@ private:
     void ShowTypedProblem(int row, int column, const QString& text);
     void ShowStatus(const QString& problem);
     QStringList GridTexts() const;
-    void ProposeMissingRows();
+    void FillRows();
     QString CellText(int row, int column) const;
     // The number a cell stands for: the exact value it was filled with while its text
     // is unchanged, otherwise as much of its text as forms a number.
@@ -117,7 +128,9 @@ private:
     bool SaveParams();
     bool ValidateRow(int row);
 
-    sondara::SurveyStore& store_;
+    const sondara::SurveyStore& store_;
+    std::vector<sondara::HoleParams> openingTable_;  // the survey's table as the dialog opened
+    Saved saved_;
     HoleParamsGrid* grid_;
     QLineEdit* declination_;
     QComboBox* coordinateSystem_;

@@ -480,19 +480,12 @@ void CMainFrame::OnShowSampled() {
     document_.undoStack().push(survey_commands::ComputeSampledDepths(document_));
 }
 
-// The editor writes what it saves into the store; it is taken back out and made the
-// step, so that the change is one undoable command like every other edit.
+// What the editor saved becomes one undoable step, like every other edit.
 void CMainFrame::OnHoleParams() {
-    auto& store = document_.store();
-    const auto paramsBefore = store.m_holeParams;
-    const sondara::SurveySettings settingsBefore = store.m_settings;
     if (holeParamsDialog_->exec() != QDialog::Accepted) return;
-    std::vector<sondara::HoleParams> params = std::move(store.m_holeParams);
-    const sondara::SurveySettings saved = store.m_settings;
-    store.m_holeParams = paramsBefore;
-    store.m_settings = settingsBefore;
+    const CWellSetDlg::Saved& saved = holeParamsDialog_->saved();
     document_.undoStack().push(
-        survey_commands::SaveHoleParams(document_, std::move(params), saved.coordinateSystem, saved.method));
+        survey_commands::SaveHoleParams(document_, saved.table, saved.coordinateSystem, saved.method));
 }
 
 // "survey.bhx — Sondara", marked while unsaved; a survey that came from no file (a

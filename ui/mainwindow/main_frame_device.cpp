@@ -190,7 +190,7 @@ bool CMainFrame::MayReplaceDownload(bool recordsPresent) { return !recordsPresen
 bool CMainFrame::MayStartDownload(bool recordsPresent) {
     const sondara::SurveyStore& store = document_.store();
     const bool surveyOfItsOwn =
-        !store.m_holes.empty() || !store.m_holeParams.empty() || !document_.filePath().isEmpty();
+        !store.m_holes.empty() || !store.m_waitingParams.empty() || !document_.filePath().isEmpty();
     if (!surveyOfItsOwn) return MayReplaceDownload(recordsPresent);
     const auto answer = sondara::ShowMessage(
         tr("已打开一个测量。\n“是”为这次读取新建测量，“否”把读取的数据加入当前测量。").toStdString(),

@@ -77,7 +77,6 @@ inline SurveyStore StationSurvey(std::initializer_list<const char*> names) {
             h.records.push_back(r);
         }
         store.m_holes.push_back(h);
-        store.m_holeParams.push_back(h.params());
     }
     return store;
 }

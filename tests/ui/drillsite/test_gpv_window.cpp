@@ -99,7 +99,6 @@ TEST(GpvWindow, ADroppedSurveyFileOpensWithItsDesignLines) {
             h.records.push_back(r);
         }
         store.m_holes.push_back(h);
-        store.m_holeParams.push_back(h.params());
     }
     Recompute(store, SurveyChange::TrajectoryCommand);
     const QString path = dir.filePath("site.bhx");

@@ -103,7 +103,7 @@ TEST(SiteLoading, HostileFiles_AreRefusedWithTheBounds) {
     }
     // A survey file whose start coordinates lie 1e38 m away: its reader refuses it.
     sondara::SurveyStore store = sondara::test::RawTwoHoleSurvey();
-    store.m_holeParams[0].x0 = 1e38f;
+    store.m_waitingParams[0].x0 = 1e38f;
     const QString bhx = dir.filePath("far.bhx");
     ASSERT_TRUE(sondara::SaveSurveyFile(store, bhx.toStdString()));
     DrillSite site;
@@ -335,7 +335,7 @@ TEST(SiteLoading, TheHandedOverExchangeFileTakesDesignLinesFromTheSurveyBesideIt
     QTemporaryDir cache;
     qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
     SurveyStore store = RawTwoHoleSurvey();
-    store.m_holeParams[1].name = u"K2";  // the exchange file's code set is the C locale's here
+    store.m_waitingParams[1].name = u"K2";  // the exchange file's code set is the C locale's here
     Recompute(store, SurveyChange::Loaded);
     ASSERT_FALSE(store.m_holes.empty());
     ASSERT_TRUE(WriteGroupPlotFile(store).ok());
@@ -348,7 +348,7 @@ TEST(SiteLoading, TheHandedOverExchangeFileTakesDesignLinesFromTheSurveyBesideIt
 
     // Another survey's exchange file beside the old survey: the stations differ, the
     // old survey is passed over.
-    store.m_holeParams[0].e0 += 1;
+    store.m_holes[0].e0 += 1;
     Recompute(store, SurveyChange::ParamsSaved);
     ASSERT_TRUE(WriteGroupPlotFile(store, GroupPlotFilePath()).ok());
     DrillSite other;

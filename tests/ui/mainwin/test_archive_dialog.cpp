@@ -40,7 +40,7 @@ int Revision(Office& office, const std::string& name) {
 
 sondara::SurveyStore Survey() {
     sondara::SurveyStore s = sondara::test::RawTwoHoleSurvey();
-    s.m_holeParams[0].e0 = 39636937.651;
+    s.m_waitingParams[0].e0 = 39636937.651;
     sondara::Recompute(s, sondara::SurveyChange::Loaded);
     return s;
 }
@@ -73,7 +73,7 @@ TEST(ArchiveDialog, TwoOffices_TheLaterSaveIsRefusedNamingWhoSaved_AndTheNewerRe
 
     // The team's own save is refused (K1, unchanged in its window, is on an old
     // revision); it takes the offer of the newer revision.
-    gas.document.store().m_holeParams[1].gi = 5.0f;
+    gas.document.store().m_holes[1].gi = 5.0f;
     {
         sondara::RecordedMessages messages({sondara::MessageAnswer::Ok, sondara::MessageAnswer::Yes});
         EXPECT_FALSE(gas.dialog.SaveToArchive("N1201", "3号钻场", "磁偏角"));
@@ -83,7 +83,7 @@ TEST(ArchiveDialog, TwoOffices_TheLaterSaveIsRefusedNamingWhoSaved_AndTheNewerRe
     }
     EXPECT_EQ(gas.document.store().m_holes[0].records[0].depth, 4.25f);
     EXPECT_EQ(Revision(gas, "K1"), 2);
-    gas.document.store().m_holeParams[1].gi = 5.0f;
+    gas.document.store().m_holes[1].gi = 5.0f;
     ASSERT_TRUE(gas.dialog.SaveToArchive("N1201", "3号钻场", "磁偏角"));
     // Only the edited hole is a new revision; K1 stays on the survey office's.
     EXPECT_EQ(Revision(gas, "孔2"), 2);
@@ -114,8 +114,8 @@ TEST(ArchiveDialog, AFaceOpenedWhole_GoesBackToItsOwnSites_EachHoleOnItsOwnRevis
     QTemporaryDir dir;
     Office office("sqlite:" + dir.path() + "/archive.sqlite", "me", dir.path() + "/s.ini");
     sondara::SurveyStore other = Survey();
-    other.m_holeParams[0].name = other.m_holes[0].name = u"K3";
-    other.m_holeParams[1].name = other.m_holes[1].name = u"K4";
+    other.m_holes[0].name = u"K3";
+    other.m_holes[1].name = u"K4";
     office.document.store() = Survey();
     ASSERT_TRUE(office.dialog.SaveToArchive("N1201", "A", "a"));
     office.document.store() = other;
@@ -158,9 +158,9 @@ TEST(ArchiveDialog, TwoSitesWithAHoleOfTheSameName_AreToldApart_EachSavedAgainst
     Office other(location, "other", dir.path() + "/o.ini");
     // Both sites have a "1号孔"; site A's is on revision 2, site B's on revision 1.
     sondara::SurveyStore a = Survey();
-    a.m_holeParams[0].name = a.m_holes[0].name = u"1号孔";
+    a.m_holes[0].name = u"1号孔";
     sondara::SurveyStore b = a;
-    b.m_holeParams[1].name = b.m_holes[1].name = u"K5";
+    b.m_holes[1].name = u"K5";
     office.document.store() = a;
     ASSERT_TRUE(office.dialog.SaveToArchive("N1201", "A", "a"));
     office.document.store().m_holes[0].records[0].depth = 2.5f;
@@ -222,8 +222,8 @@ TEST(ArchiveDialog, AFaceSavedWhile_AnotherOfficeSavedOneOfItsSites_StoresNothin
     Office office(location, "me", dir.path() + "/s.ini");
     Office other(location, "other", dir.path() + "/o.ini");
     sondara::SurveyStore second = Survey();
-    second.m_holeParams[0].name = second.m_holes[0].name = u"K3";
-    second.m_holeParams[1].name = second.m_holes[1].name = u"K4";
+    second.m_holes[0].name = u"K3";
+    second.m_holes[1].name = u"K4";
     office.document.store() = Survey();
     ASSERT_TRUE(office.dialog.SaveToArchive("N1201", "A", "a"));
     office.document.store() = second;

@@ -33,6 +33,7 @@ struct EditorFixture : ::testing::Test {
         return item ? item->text() : QString("<none>");
     }
     void Type(int row, int column, const QString& text) { dialog.grid().item(row, column)->setText(text); }
+    const std::vector<HoleParams>& Saved() const { return dialog.saved().table; }
     QStringList Column(int column) {
         QStringList texts;
         for (int r = 0; r < dialog.grid().rowCount(); ++r) texts << Cell(r, column);
@@ -62,7 +63,7 @@ TEST_F(EditorFixture, EmptyStore_EmptyGridAndSaveClosesAtOnce) {
 // One decimal where that is the whole value, every digit where it is not: what is
 // shown is what is stored, and saving without an edit stores it unchanged.
 TEST_F(EditorFixture, Opening_ShowsTheWholeValueAndGridAzimuthAndCountsAsChange) {
-    store.m_holeParams = {Params(u"A", 2.26f), Params(u"B", 0, 95, 5)};
+    store.m_waitingParams = {Params(u"A", 2.26f), Params(u"B", 0, 95, 5)};
     dialog.Setup();
     EXPECT_EQ(Column(Dlg::kIndex), QStringList({"0", "1"}));
     EXPECT_EQ(Cell(0, Dlg::kDesignAzi), "90.0");
@@ -78,14 +79,14 @@ TEST_F(EditorFixture, Opening_ShowsTheWholeValueAndGridAzimuthAndCountsAsChange)
     EXPECT_EQ(messages.messages()[0].caption, "提示");
     EXPECT_EQ(messages.messages()[0].buttons, MessageButtons::YesNoCancel);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    ASSERT_EQ(store.m_holeParams.size(), 2u);
-    EXPECT_FLOAT_EQ(store.m_holeParams[0].dPos, 95.0f);
-    EXPECT_EQ(store.m_holeParams[0].x0, 2.26f);
-    EXPECT_EQ(store.m_holeParams[1].name, u"B");
+    ASSERT_EQ(Saved().size(), 2u);
+    EXPECT_FLOAT_EQ(Saved()[0].dPos, 95.0f);
+    EXPECT_EQ(Saved()[0].x0, 2.26f);
+    EXPECT_EQ(Saved()[1].name, u"B");
 }
 
 TEST_F(EditorFixture, Add_InsertsAtSelectionOrAppends) {
-    store.m_holeParams = {Params(u"A"), Params(u"B"), Params(u"C")};
+    store.m_waitingParams = {Params(u"A"), Params(u"B"), Params(u"C")};
     dialog.Setup();
     dialog.ClickRow(2);
     dialog.AddRow();
@@ -102,7 +103,7 @@ TEST_F(EditorFixture, Add_InsertsAtSelectionOrAppends) {
 }
 
 TEST_F(EditorFixture, DeleteAndMove_KeepIndexColumnCounting) {
-    store.m_holeParams = {Params(u"A"), Params(u"B"), Params(u"C"), Params(u"D")};
+    store.m_waitingParams = {Params(u"A"), Params(u"B"), Params(u"C"), Params(u"D")};
     dialog.Setup();
     dialog.ClickRow(0);
     dialog.MoveUp();  // the first row stays where it is
@@ -121,7 +122,7 @@ TEST_F(EditorFixture, DeleteAndMove_KeepIndexColumnCounting) {
     dialog.DeleteRow();  // removes the row that moved up into place
     EXPECT_EQ(Column(Dlg::kName), QStringList({"B", "C"}));
     EXPECT_EQ(Column(Dlg::kIndex), QStringList({"0", "1"}));
-    EXPECT_EQ(store.m_holeParams.size(), 4u) << "nothing reaches the store before saving";
+    EXPECT_EQ(store.m_waitingParams.size(), 4u) << "nothing reaches the store before saving";
 }
 
 TEST_F(EditorFixture, Validation_RejectsWithMessageAndKeepsStore) {
@@ -136,8 +137,8 @@ TEST_F(EditorFixture, Validation_RejectsWithMessageAndKeepsStore) {
         {Dlg::kName, "A", "钻孔名称重复"},
     };
     for (const auto& c : cases) {
-        store.m_holeParams = {Params(u"A"), Params(u"B")};
-        const auto before = store.m_holeParams;
+        store.m_waitingParams = {Params(u"A"), Params(u"B")};
+        const auto before = store.m_waitingParams;
         dialog.Setup();
         Type(1, c.column, c.text);
         RecordedMessages messages({MessageAnswer::Yes});
@@ -148,13 +149,13 @@ TEST_F(EditorFixture, Validation_RejectsWithMessageAndKeepsStore) {
         EXPECT_EQ(messages.messages()[1].caption, "错误！");
         EXPECT_EQ(messages.messages()[1].icon, MessageIcon::Error);
         EXPECT_EQ(dialog.result(), QDialog::Rejected) << "the dialog stays open";
-        EXPECT_EQ(store.m_holeParams, before);
+        EXPECT_EQ(Saved(), before);
         EXPECT_EQ(SelectedRows(), (c.column == Dlg::kName && *c.text ? std::vector<int>{0, 1} : std::vector<int>{1}));
     }
 }
 
 TEST_F(EditorFixture, Save_ConvertsLeadingNumbersAndAddsDeclination) {
-    store.m_holeParams = {Params(u"A")};
+    store.m_waitingParams = {Params(u"A")};
     dialog.Setup();
     dialog.declinationBox().setText("-2.5");
     Type(0, Dlg::kZ0, "7.5m");   // not checked: the number before the letter
@@ -164,7 +165,7 @@ TEST_F(EditorFixture, Save_ConvertsLeadingNumbersAndAddsDeclination) {
     RecordedMessages messages({MessageAnswer::Yes});
     dialog.SaveAndClose();
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
-    const HoleParams& p = store.m_holeParams.at(0);
+    const HoleParams& p = Saved().at(0);
     EXPECT_FLOAT_EQ(p.z0, 7.5f);
     EXPECT_FLOAT_EQ(p.e0, 0.0f);
     EXPECT_FLOAT_EQ(p.y0, 1.5f);
@@ -173,8 +174,8 @@ TEST_F(EditorFixture, Save_ConvertsLeadingNumbersAndAddsDeclination) {
 }
 
 TEST_F(EditorFixture, SaveQuestion_NoClosesWithoutWritingCancelStays) {
-    store.m_holeParams = {Params(u"A")};
-    const auto before = store.m_holeParams;
+    store.m_waitingParams = {Params(u"A")};
+    const auto before = store.m_waitingParams;
     dialog.Setup();
     Type(0, Dlg::kName, "Z");
     {
@@ -186,11 +187,11 @@ TEST_F(EditorFixture, SaveQuestion_NoClosesWithoutWritingCancelStays) {
     RecordedMessages messages({MessageAnswer::No});
     dialog.SaveAndClose();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(store.m_holeParams, before);
+    EXPECT_EQ(Saved(), before) << "the survey's own table is handed back";
 }
 
 TEST_F(EditorFixture, Escape_ClosesWithoutAsking) {
-    store.m_holeParams = {Params(u"A")};
+    store.m_waitingParams = {Params(u"A")};
     dialog.Setup();
     RecordedMessages messages;
     dialog.reject();
@@ -200,7 +201,7 @@ TEST_F(EditorFixture, Escape_ClosesWithoutAsking) {
 
 // The survey data file keeps 12 UTF-16 units of a name: typing stops there.
 TEST_F(EditorFixture, NameEditor_TakesTwelveUnits) {
-    store.m_holeParams = {Params(u"K1")};
+    store.m_waitingParams = {Params(u"K1")};
     dialog.Setup();
     dialog.grid().editItem(dialog.grid().item(0, Dlg::kName));
     auto* editor = qobject_cast<QLineEdit*>(dialog.grid().indexWidget(dialog.grid().model()->index(0, Dlg::kName)));
@@ -210,30 +211,34 @@ TEST_F(EditorFixture, NameEditor_TakesTwelveUnits) {
     EXPECT_EQ(editor->text(), "North-Panel-");
 }
 
-TEST_F(EditorFixture, HolesWithoutEntries_GetProposedRowsThatSaveAsShown) {
-    store.m_holeParams = {Params(u"孔2")};
+// Row i is hole i's; a hole without parameters (from a download) gets a proposed row
+// in its place, and the entries waiting for holes follow.
+TEST_F(EditorFixture, HolesWithoutParameters_GetProposedRowsInTheirPlaceThatSaveAsShown) {
     store.m_holes.resize(4);
-    store.m_holes[2].params() = Params(u"North", 3.0f);  // a hole that brought its own parameters
+    store.m_holes[0].params() = Params(u"孔2");
+    store.m_holes[2].params() = Params(u"North", 3.0f);
+    store.m_waitingParams = {Params(u"W")};
     dialog.Setup();
-    EXPECT_EQ(Column(Dlg::kName), QStringList({"孔2", "孔1", "North", "孔3"})) << "no name proposed twice";
-    EXPECT_EQ(Column(Dlg::kRodLength), QStringList({"1.5", "1.5", "1.5", "1.5"}));
-    EXPECT_EQ(Column(Dlg::kX0), QStringList({"0.0", "0", "3.0", "0"}));
-    EXPECT_EQ(Column(Dlg::kIndex), QStringList({"0", "1", "2", "3"}));
-    EXPECT_TRUE(dialog.statusText().contains("3个没有参数的钻孔"));
+    EXPECT_EQ(Column(Dlg::kName), QStringList({"孔2", "孔1", "North", "孔3", "W"})) << "no name proposed twice";
+    EXPECT_EQ(Column(Dlg::kRodLength), QStringList({"1.5", "1.5", "1.5", "1.5", "1.5"}));
+    EXPECT_EQ(Column(Dlg::kX0), QStringList({"0.0", "0", "3.0", "0", "0.0"}));
+    EXPECT_EQ(Column(Dlg::kIndex), QStringList({"0", "1", "2", "3", "4"}));
+    EXPECT_TRUE(dialog.statusText().contains("2个没有参数的钻孔"));
     EXPECT_TRUE(dialog.modified());
     EXPECT_FALSE(dialog.editedSinceOpening()) << "untouched proposals close without a question";
-    EXPECT_EQ(store.m_holeParams.size(), 1u) << "nothing stored before the save";
 
     RecordedMessages messages({MessageAnswer::Yes});
     dialog.SaveAndClose();
-    ASSERT_EQ(store.m_holeParams.size(), 4u);
-    EXPECT_EQ(store.m_holeParams[1].name, u"孔1");
-    EXPECT_EQ(store.m_holeParams[1].pbLen, 1.5f);
-    EXPECT_EQ(store.m_holeParams[2].x0, 3.0f);
+    ASSERT_EQ(Saved().size(), 5u);
+    EXPECT_EQ(Saved()[1].name, u"孔1");
+    EXPECT_EQ(Saved()[1].pbLen, 1.5f);
+    EXPECT_EQ(Saved()[2].x0, 3.0f);
+    EXPECT_EQ(Saved()[4].name, u"W");
+    EXPECT_TRUE(store.m_holes[1].name.empty()) << "the dialog never writes the survey itself";
 }
 
 TEST_F(EditorFixture, Cells_CheckedAsTypedWithColumnAndRuleInTheStatusLine) {
-    store.m_holeParams = {Params(u"A"), Params(u"B")};
+    store.m_waitingParams = {Params(u"A"), Params(u"B")};
     dialog.Setup();
     EXPECT_EQ(dialog.statusText(), "");
     const struct {
@@ -280,7 +285,7 @@ TEST_F(EditorFixture, Cells_CheckedAsTypedWithColumnAndRuleInTheStatusLine) {
 }
 
 TEST_F(EditorFixture, LongNameFromAFile_RefusedAtSave) {
-    store.m_holeParams = {Params(u"North-Panel-001")};
+    store.m_waitingParams = {Params(u"North-Panel-001")};
     dialog.Setup();
     EXPECT_TRUE(dialog.cellMarked(0, Dlg::kName));
     RecordedMessages messages({MessageAnswer::Yes});
@@ -289,12 +294,12 @@ TEST_F(EditorFixture, LongNameFromAFile_RefusedAtSave) {
     ASSERT_EQ(messages.messages().size(), 2u);
     EXPECT_EQ(messages.messages()[1].text, "钻孔名称不能超过12个字符");
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    EXPECT_EQ(store.m_holeParams[0].name, u"North-Panel-001");
+    EXPECT_EQ(Saved()[0].name, u"North-Panel-001");
 }
 
 TEST_F(EditorFixture, ClosingWithUnsavedEdits_AsksFirst) {
-    store.m_holeParams = {Params(u"A")};
-    const auto before = store.m_holeParams;
+    store.m_waitingParams = {Params(u"A")};
+    const auto before = store.m_waitingParams;
     const struct {
         MessageAnswer answer;
         int result;    // -1: stays open
@@ -305,7 +310,7 @@ TEST_F(EditorFixture, ClosingWithUnsavedEdits_AsksFirst) {
         {MessageAnswer::Yes, QDialog::Accepted, true},
     };
     for (const auto& c : cases) {
-        store.m_holeParams = before;
+        store.m_waitingParams = before;
         dialog.Setup();
         dialog.show();
         Type(0, Dlg::kName, "Z");
@@ -317,7 +322,7 @@ TEST_F(EditorFixture, ClosingWithUnsavedEdits_AsksFirst) {
         if (c.result != -1) {
             EXPECT_EQ(dialog.result(), c.result);
         }
-        EXPECT_EQ(store.m_holeParams[0].name, c.written ? u"Z" : u"A");
+        EXPECT_EQ(Saved()[0].name, c.written ? u"Z" : u"A");
         dialog.hide();
     }
     // Opened and closed without an edit: no question (the declination fill is no edit).
@@ -349,7 +354,7 @@ TEST_F(EditorFixture, NationalGridCollars_ShowEveryDigitAndSaveUnchanged) {
         p.d0 = c.d0;
         params.push_back(p);
     }
-    store.m_holeParams = params;
+    store.m_waitingParams = params;
     dialog.Setup();
     for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(Cell(int(i), Dlg::kE0), cases[i].east);
     EXPECT_EQ(Cell(3, Dlg::kN0), "4123456.789");
@@ -357,13 +362,13 @@ TEST_F(EditorFixture, NationalGridCollars_ShowEveryDigitAndSaveUnchanged) {
     RecordedMessages messages({MessageAnswer::Yes, MessageAnswer::Yes});
     dialog.SaveAndClose();
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(store.m_holeParams, params);
+    EXPECT_EQ(Saved(), params);
 
     // Typed anew, a collar is read whole.
     dialog.Setup();
     Type(0, Dlg::kE0, "39512345.679");
     dialog.SaveAndClose();
-    EXPECT_EQ(store.m_holeParams[0].e0, 39512345.679);
+    EXPECT_EQ(Saved()[0].e0, 39512345.679);
 }
 
 // With a Gauss-Krüger zone chosen each row shows its collar's convergence, and a
@@ -372,7 +377,7 @@ TEST_F(EditorFixture, CoordinateSystem_ShowsConvergenceAndRefusesACollarOutsideT
     HoleParams p = Params(u"K");
     p.e0 = 39500000 + 136889.0;  // about 118.5° E, 35° N in zone 39
     p.n0 = 3875000.0;
-    store.m_holeParams = {p};
+    store.m_waitingParams = {p};
     dialog.Setup();
     EXPECT_EQ(Cell(0, Dlg::kConvergence), "—");  // a local grid has none
     dialog.coordinateSystemBox().setCurrentIndex(dialog.coordinateSystemBox().findData(4527));
@@ -381,8 +386,9 @@ TEST_F(EditorFixture, CoordinateSystem_ShowsConvergenceAndRefusesACollarOutsideT
     RecordedMessages messages({MessageAnswer::Yes});
     dialog.SaveAndClose();
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(store.m_settings.coordinateSystem.epsg, 4527);
-    EXPECT_EQ(store.m_settings.method, TrajectoryMethod::MinimumCurvature);
+    EXPECT_EQ(dialog.saved().coordinateSystem.epsg, 4527);
+    EXPECT_EQ(dialog.saved().method, TrajectoryMethod::MinimumCurvature);
+    store.m_settings.coordinateSystem = dialog.saved().coordinateSystem;  // as the main frame's step does
 
     dialog.Setup();
     EXPECT_EQ(dialog.coordinateSystemBox().currentData().toInt(), 4527);
@@ -392,7 +398,7 @@ TEST_F(EditorFixture, CoordinateSystem_ShowsConvergenceAndRefusesACollarOutsideT
     dialog.setResult(QDialog::Rejected);
     dialog.SaveAndClose();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    EXPECT_EQ(store.m_settings.coordinateSystem.epsg, 4527);
+    EXPECT_EQ(dialog.saved().coordinateSystem.epsg, 4527);
 }
 
 // Values no hole can have are marked as typed and refused on save with the reason.
@@ -419,8 +425,8 @@ TEST_F(EditorFixture, ImpossibleValues_MarkedAndRefusedWithTheReason) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        store.m_holeParams = {Params(u"A")};
-        const auto before = store.m_holeParams;
+        store.m_waitingParams = {Params(u"A")};
+        const auto before = store.m_waitingParams;
         dialog.Setup();
         Type(0, c.column, c.text);
         EXPECT_EQ(dialog.cellMarked(0, c.column), *c.reason != 0);
@@ -434,7 +440,7 @@ TEST_F(EditorFixture, ImpossibleValues_MarkedAndRefusedWithTheReason) {
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
         ASSERT_EQ(messages.messages().size(), 2u);
         EXPECT_EQ(messages.messages()[1].text, c.reason);
-        EXPECT_EQ(store.m_holeParams, before);
+        EXPECT_EQ(Saved(), before);
     }
 }
 
@@ -443,7 +449,7 @@ TEST_F(EditorFixture, ImpossibleValues_MarkedAndRefusedWithTheReason) {
 TEST_F(EditorFixture, DesignDepth_ShownTypedAndSavedWithTheRow) {
     HoleParams a = Params(u"A");
     a.designDepth = 120.25;
-    store.m_holeParams = {a, Params(u"B")};
+    store.m_waitingParams = {a, Params(u"B")};
     dialog.Setup();
     EXPECT_EQ(Column(Dlg::kDesignDepth), (QStringList{"120.25", "0.0"}));
     Type(1, Dlg::kDesignDepth, "85.5");
@@ -454,8 +460,8 @@ TEST_F(EditorFixture, DesignDepth_ShownTypedAndSavedWithTheRow) {
     RecordedMessages messages({MessageAnswer::Yes});
     dialog.SaveAndClose();
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
-    ASSERT_EQ(store.m_holeParams.size(), 3u);
-    EXPECT_EQ(store.m_holeParams[0].designDepth, 120.25);
-    EXPECT_EQ(store.m_holeParams[1].designDepth, 85.5);
-    EXPECT_EQ(store.m_holeParams[2].designDepth, 0);
+    ASSERT_EQ(Saved().size(), 3u);
+    EXPECT_EQ(Saved()[0].designDepth, 120.25);
+    EXPECT_EQ(Saved()[1].designDepth, 85.5);
+    EXPECT_EQ(Saved()[2].designDepth, 0);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/parameter_table.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
@@ -80,8 +82,9 @@ TEST_F(MainFrameTest, Menus_HaveEveryItemAndShortcut) {
     EXPECT_EQ(items["通信端口设置"], QStringList({"选择通信端口", "连接"}));
     EXPECT_EQ(items["探管"], QStringList({"连接测试", "时钟校准", "读取历史数据", "实时数据输出", "清空探管数据"}));
     EXPECT_EQ(items["同步器"], QStringList({"连接测试", "时钟校准", "读取历史数据", "清空历史数据"}));
-    EXPECT_EQ(items["数据处理"], QStringList({"钻孔参数输入", "轨迹计算", "测量信息...", "验收与抽采设置", "导出验收单...",
-                                              "导出地质建模表格(CSV)...", "打印成果报告...", "-", "质量检查设置..."}));
+    EXPECT_EQ(items["数据处理"],
+              QStringList({"钻孔参数输入", "轨迹计算", "测量信息...", "验收与抽采设置", "导出验收单...",
+                           "导出地质建模表格(CSV)...", "打印成果报告...", "-", "质量检查设置..."}));
     EXPECT_EQ(items["视图(&V)"],
               QStringList({"工具栏和停靠窗口(&T)", "状态栏(&S)", "显示全部数据", "显示采样数据", "-", "语言(&L)"}));
     EXPECT_EQ(items["帮助(&H)"], QStringList({"使用说明(&M)\tF1", "关于 Sondara(&A)..."}));
@@ -409,7 +412,7 @@ TEST_F(MainFrameTest, HoleParamsSaved_AppliedAndRecomputed) {
         dialog->SaveAndClose();
     });
     Command(kHoleParams).trigger();
-    ASSERT_EQ(document.store().m_holeParams.size(), 2u);
+    ASSERT_EQ(ParameterTable(document.store()).size(), 2u);
     EXPECT_EQ(document.store().m_holes[0].name, u"K1");
     EXPECT_EQ(document.store().m_holes[1].name, u"孔2");
     EXPECT_FLOAT_EQ(document.store().m_holes[0].records[2].depth, 3.0f) << "second station at two rods";
@@ -418,8 +421,8 @@ TEST_F(MainFrameTest, HoleParamsSaved_AppliedAndRecomputed) {
     // The save is one step; Ctrl+Z takes it back to the survey the editor opened on.
     EXPECT_EQ(document.undoStack().undoText(), "修改钻孔参数");
     Command(kEditUndo).trigger();
-    EXPECT_TRUE(document.store().m_holeParams.empty());
     EXPECT_TRUE(document.store().m_holes[0].name.empty());
+    EXPECT_TRUE(document.store().m_holes[1].name.empty());
     EXPECT_EQ(document.store().m_holes[0].records[2].depth, 0.0f);
     Command(kEditRedo).trigger();
     EXPECT_EQ(document.store().m_holes[0].name, u"K1");
@@ -463,7 +466,7 @@ TEST_F(MainFrameTest, AcceptanceSetupSaved_IsOneUndoableStep) {
 // the file and read back with its mark; Ctrl+Z and Ctrl+Y follow the undo stack.
 TEST_F(MainFrameTest, HandSetDepth_SurvivesDepthPassesSaveAndReload) {
     document.store() = TwoHoleSurvey();
-    document.store().m_holeParams = {HoleParams{u"K1", 1.5f}, HoleParams{u"K2", 1.5f}};
+    SetParameterTable(document.store(), {HoleParams{u"K1", 1.5f}, HoleParams{u"K2", 1.5f}});
     Recompute(document.store(), SurveyChange::ParamsSaved);
     Command(kShowSampled).trigger();
     EXPECT_FALSE(Command(kEditUndo).isEnabled());
@@ -574,7 +577,7 @@ TEST_F(MainFrameTest, NewSurvey_AndADownloadIntoAnOpenSurveyAsksFirst) {
         RecordedMessages messages({MessageAnswer::Yes});  // a new survey for the download
         Command(kSyncDownload).trigger();
         EXPECT_TRUE(document.store().m_holes.empty());
-        EXPECT_TRUE(document.store().m_holeParams.empty());
+        EXPECT_TRUE(document.store().m_waitingParams.empty());
         EXPECT_TRUE(document.filePath().isEmpty());
         EXPECT_EQ(frame->windowTitle(), "Sondara");
     }
@@ -613,7 +616,7 @@ TEST_F(MainFrameTest, FindHole_ChoosesTheFirstRowOfTheHoleNamed) {
 // The geology tables go into the folder of the file chosen, as the command line writes them.
 TEST_F(MainFrameTest, GeologyTables_WrittenIntoTheChosenFolder) {
     document.store() = TwoHoleSurvey();
-    document.store().m_holeParams = {HoleParams{u"K1", 1.5f}, HoleParams{u"K2", 1.5f}};
+    SetParameterTable(document.store(), {HoleParams{u"K1", 1.5f}, HoleParams{u"K2", 1.5f}});
     Recompute(document.store(), SurveyChange::ParamsSaved);
     ASSERT_EQ(document.store().m_holes[1].refusal, HoleRefusal::None);
     files.Answer({Path("collar.csv")});
@@ -632,7 +635,7 @@ TEST_F(MainFrameTest, GeologyTables_WrittenIntoTheChosenFolder) {
 // The acceptance sheet goes where the file dialog says, as a workbook or a PDF by its name.
 TEST_F(MainFrameTest, AcceptanceSheet_WrittenByTheNameChosen) {
     document.store() = TwoHoleSurvey();
-    document.store().m_holeParams = {HoleParams{u"K1", 1.5f}, HoleParams{u"K2", 1.5f}};
+    SetParameterTable(document.store(), {HoleParams{u"K1", 1.5f}, HoleParams{u"K2", 1.5f}});
     document.store().m_settings.acceptance.maxLeftRight = 0.5;
     Recompute(document.store(), SurveyChange::ParamsSaved);
     for (const char* name : {"sheet.xlsx", "sheet.pdf"}) {

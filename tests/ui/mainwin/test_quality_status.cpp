@@ -244,7 +244,7 @@ TEST_F(QualityStatusTest, ParametersSavedAfterACorrectionAreTheirOwnStep) {
     EXPECT_TRUE(Status().undoButton().isHidden()) << "the last step is not the correction";
 
     document.undoStack().undo();
-    EXPECT_TRUE(store.m_holeParams.empty());
+    EXPECT_TRUE(store.m_holes[0].name.empty());
     EXPECT_TRUE(SavedSurveyFileBytes(store) == corrected);
     EXPECT_FALSE(Status().undoButton().isHidden());
     Status().undoButton().click();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/parameter_table.h"
 #include "io/survey_file.h"
 #include "sim_stream.h"
 #include "tests/ui/mainwin/frame_fixture.h"
@@ -45,7 +46,7 @@ struct Survey : test::FrameFixture {
             p.dDip = 5;
             p.e0 = 1000;
             p.n0 = 2000;
-            raw.m_holeParams.push_back(p);
+            raw.m_waitingParams.push_back(p);
         }
         const QString file = Path("run.bhx");
         EXPECT_TRUE(SaveSurveyFile(raw, file.toStdString()));
@@ -164,6 +165,31 @@ std::vector<Case> Cases() {
          kRecords | kStructure,
          {},
          20},
+        // A correction that takes the last hole away: its parameters come to wait for
+        // it, and the undo gives them back to the hole.
+        {"删除多余按键",
+         [](Survey& s) {
+             std::vector<HoleParams> table = ParameterTable(s.store());
+             for (std::size_t h = 3; h < table.size(); ++h) {
+                 table[h] = table[0];
+                 table[h].name = u"B" + std::u16string(1, char16_t(u'0' + h));
+             }
+             SetParameterTable(s.store(), table);
+             Recompute(s.store(), SurveyChange::ParamsSaved);
+         },
+         [](Survey& s) {
+             const std::size_t holes = s.store().m_holes.size();
+             s.undo().push(survey_commands::CorrectSync(s.document, "删除多余按键", [](SurveyStore& store) {
+                 const std::int32_t last = store.m_syncRecords.back().hole;
+                 std::erase_if(store.m_syncRecords, [last](const SyncRecord& r) { return r.hole == last; });
+                 Recompute(store, SurveyChange::SyncCorrected);
+                 return true;
+             }));
+             ASSERT_EQ(s.store().m_holes.size(), holes - 1);
+             ASSERT_EQ(s.store().m_waitingParams.size(), 1u) << "the last hole's entry waits";
+         },
+         kRecords | kStructure,
+         {}},
         // Positions and depths the passes would not make (a file of another program):
         // "轨迹计算" and the sampled display compute them again.
         {"轨迹计算",

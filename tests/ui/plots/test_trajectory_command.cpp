@@ -62,7 +62,6 @@ void FillSurvey(SurveyStore& store) {
         }
         h.pbLen = 1.5f;
         store.m_holes.push_back(h);
-        store.m_holeParams.push_back(h.params());
     }
 }
 
