@@ -27,7 +27,6 @@ namespace {
 
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 std::string S(const QVariant& v) { return v.toString().toStdString(); }
-QByteArray Bytes(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
 
 // What one hole of a survey becomes: its revision's image (the hole with its
 // parameters and the survey's settings) and its searchable columns.
@@ -52,14 +51,24 @@ struct SourceContent {
     int syncRecords = 0;
 };
 
+// A survey file's bytes with their trailer, as SavedSurveyFileBytes makes them, the
+// trailer added in place rather than to a copy of every byte.
+std::string SavedImage(const SurveyStore& store) {
+    std::string image = SurveyFileBytes(store);
+    image += IntegrityTrailer(image);
+    return image;
+}
+
 SourceContent SourceOf(const SurveyStore& store) {
     SurveyStore raw;
     raw.m_settings = store.m_settings;
     raw.m_probeRecords = store.m_probeRecords;
     raw.m_syncRecords = store.m_syncRecords;
     SourceContent source;
-    source.image = SavedSurveyFileBytes(raw);
-    source.digest = SourceDigest(Bytes(source.image)).toStdString();
+    source.image = SavedImage(raw);
+    source.digest =
+        SourceDigest(QByteArray::fromRawData(source.image.data(), static_cast<qsizetype>(source.image.size())))
+            .toStdString();
     source.probeRecords = static_cast<int>(raw.m_probeRecords.size());
     source.syncRecords = static_cast<int>(raw.m_syncRecords.size());
     return source;
@@ -75,7 +84,7 @@ void DescribeHole(const SurveyStore& store, HoleContent& c) {
     one.m_settings = store.m_settings;
     if (c.params != nullptr) one.m_holeParams.push_back(*c.params);
     one.m_holes.push_back(*c.hole);
-    c.image = SavedSurveyFileBytes(one);
+    c.image = SavedImage(one);
     c.quality = AssessHole(one);
     c.epsg = store.m_settings.coordinateSystem.epsg;
     c.method = static_cast<int>(store.m_settings.method);
@@ -114,10 +123,8 @@ int Archive::SchemaVersion(ArchiveResult& result) { return ReadSchemaVersion(*ba
 
 namespace {
 
-// Fails `result` unless the archive has the schema this program writes.
-bool SchemaReady(ArchiveBackend& backend, ArchiveResult& result) {
-    const int version = ReadSchemaVersion(backend, result);
-    if (!result) return false;
+// Fails `result` unless `version` is the schema this program writes.
+bool SchemaUsable(int version, ArchiveResult& result) {
     if (version > kArchiveSchemaVersion) {
         result.Fail({ArchiveProblemKind::SchemaTooNew, {}, {}, version});
         return false;
@@ -127,6 +134,12 @@ bool SchemaReady(ArchiveBackend& backend, ArchiveResult& result) {
         return false;
     }
     return true;
+}
+
+// Fails `result` unless the archive has the schema this program writes.
+bool SchemaReady(ArchiveBackend& backend, ArchiveResult& result) {
+    const int version = ReadSchemaVersion(backend, result);
+    return result && SchemaUsable(version, result);
 }
 
 QVariant Long(std::int64_t v) { return QVariant::fromValue<qlonglong>(v); }
@@ -885,24 +898,42 @@ OpenOutcome Archive::OpenFace(std::int64_t faceId) { return OpenRevisions("s.fac
 
 OpenOutcome Archive::OpenRevisions(const std::string& where, const std::vector<std::int64_t>& keys, int revision) {
     OpenOutcome outcome;
-    if (!SchemaReady(*backend_, outcome)) return outcome;
-    QString sql = QString::fromLatin1(kHoleColumns)
-                      .replace(QLatin1String("r.verdict_reasons "),
-                               QLatin1String("r.verdict_reasons, r.image, r.source_id, r.findings "));
-    sql += revision == 0 ? QStringLiteral("AND r.revision = h.latest_revision") : QStringLiteral("AND r.revision = ?");
-    sql += QStringLiteral(" WHERE ") + Q(where) + QStringLiteral(" ORDER BY s.id, h.id");
+    if (!HasSchemaTable(*backend_)) {
+        outcome.Fail({ArchiveProblemKind::NotInitialized});
+        return outcome;
+    }
+    // The schema version, the revisions and the raw records they came from, asked for
+    // together: one round trip, and each image is decoded as it arrives.
+    const QString chosen =
+        (revision == 0 ? QStringLiteral("AND r.revision = h.latest_revision") : QStringLiteral("AND r.revision = ?")) +
+        QStringLiteral(" WHERE ") + Q(where);
+    const QString revisions = QString::fromLatin1(kHoleColumns)
+                                  .replace(QLatin1String("r.verdict_reasons "),
+                                           QLatin1String("r.verdict_reasons, r.image, r.source_id, r.findings ")) +
+                              chosen + QStringLiteral(" ORDER BY s.id, h.id");
+    const QString rawRecords =
+        QStringLiteral(
+            "SELECT id, image FROM sources WHERE id IN (SELECT r.source_id FROM holes h JOIN sites s ON s.id = "
+            "h.site_id JOIN revisions r ON r.hole_id = h.id ") +
+        chosen + QLatin1Char(')');
     QVariantList values;
     if (revision != 0) values << revision;
     for (std::int64_t key : keys) values << Long(key);
-    bool ok = false;
-    ArchiveRows& q = backend_->Run(sql, values, ok);
-    if (!ok) {
-        outcome.Fail(backend_->Classify(q.lastError()));
-        return outcome;
-    }
-    std::vector<std::int64_t> sources;
-    bool first = true;
-    while (q.next()) {
+    int version = 0;
+    std::vector<std::int64_t> sources;        // in the order the holes name them
+    std::map<std::int64_t, SurveyImage> raw;  // by id, as they arrived
+    auto row = [&](std::size_t statement, const ArchiveRows& q) {
+        if (statement == 0) {
+            version = q.value(0).toString().toInt();
+            return true;
+        }
+        if (version != kArchiveSchemaVersion) return false;
+        if (statement == 2) {
+            const QByteArray image = q.value(1).toByteArray();
+            raw[q.value(0).toLongLong()] =
+                ParseSurveyImage(std::string_view(image.constData(), static_cast<std::size_t>(image.size())));
+            return true;
+        }
         outcome.holes.push_back(HoleFromRow(q));
         const QByteArray image = q.value(14).toByteArray();
         const std::int64_t sourceId = q.value(15).toLongLong();
@@ -911,10 +942,9 @@ OpenOutcome Archive::OpenRevisions(const std::string& where, const std::vector<s
             ParseSurveyImage(std::string_view(image.constData(), static_cast<std::size_t>(image.size())));
         if (hole.status != ImageStatus::Ok || hole.holes.size() != 1) {
             outcome.Fail({ArchiveProblemKind::DamagedRevision, outcome.holes.back().name});
-            return outcome;
+            return false;
         }
-        if (first) outcome.store.m_settings = hole.settings;
-        first = false;
+        if (outcome.holes.size() == 1) outcome.store.m_settings = hole.settings;
         // The image keeps the file's 12 units of a name; the archive knows it whole.
         const std::u16string fullName = Utf8ToUtf16(outcome.holes.back().name);
         for (HoleParams& p : hole.holeParams) {
@@ -924,29 +954,56 @@ OpenOutcome Archive::OpenRevisions(const std::string& where, const std::vector<s
         for (HoleParams& p : hole.holeParams) outcome.store.m_holeParams.push_back(std::move(p));
         outcome.store.m_holes.push_back(std::move(hole.holes[0]));
         if (std::find(sources.begin(), sources.end(), sourceId) == sources.end()) sources.push_back(sourceId);
+        return true;
+    };
+    QSqlError error;
+    const bool ran =
+        backend_->RunAll({{SchemaVersionStatement(), {}}, {revisions, values}, {rawRecords, values}}, row, error);
+    if (!outcome) return outcome;
+    if (!ran || version != kArchiveSchemaVersion) {
+        // An archive of another schema version fails by its version, not by a column
+        // this program's statements expected.
+        const int known = ran ? version : ReadSchemaVersion(*backend_, outcome);
+        if (outcome && SchemaUsable(known, outcome) && !ran) outcome.Fail(backend_->Classify(error));
+        if (!outcome) {
+            outcome.holes.clear();
+            return outcome;
+        }
     }
-    q.finish();
     // Each revision's image numbered its one hole on its own: together they get ids
     // that tell them apart.
     outcome.store.AdoptHoleIds(0);
+    bool ok = false;
     for (std::int64_t sourceId : sources) {
-        ArchiveRows& read =
-            backend_->Run(QStringLiteral("SELECT image FROM sources WHERE id = ?"), {Long(sourceId)}, ok);
-        if (!ok || !read.next()) {
-            outcome.Fail(backend_->Classify(read.lastError()));
-            return outcome;
+        auto found = raw.find(sourceId);
+        if (found == raw.end()) {
+            // Saved between the statements (each reads what is committed when it starts).
+            ArchiveRows& read =
+                backend_->Run(QStringLiteral("SELECT image FROM sources WHERE id = ?"), {Long(sourceId)}, ok);
+            if (!ok || !read.next()) {
+                outcome.Fail(backend_->Classify(read.lastError()));
+                return outcome;
+            }
+            const QByteArray image = read.value(0).toByteArray();
+            found = raw.emplace(sourceId, ParseSurveyImage(std::string_view(image.constData(),
+                                                                            static_cast<std::size_t>(image.size()))))
+                        .first;
+            read.finish();
         }
-        const QByteArray image = read.value(0).toByteArray();
-        SurveyImage raw = ParseSurveyImage(std::string_view(image.constData(), static_cast<std::size_t>(image.size())));
-        read.finish();
-        if (raw.status != ImageStatus::Ok) {
+        SurveyImage& records = found->second;
+        if (records.status != ImageStatus::Ok) {
             outcome.Fail({ArchiveProblemKind::DamagedRevision, outcome.holes.front().name});
             return outcome;
         }
-        outcome.store.m_probeRecords.insert(outcome.store.m_probeRecords.end(), raw.probeRecords.begin(),
-                                            raw.probeRecords.end());
-        outcome.store.m_syncRecords.insert(outcome.store.m_syncRecords.end(), raw.syncRecords.begin(),
-                                           raw.syncRecords.end());
+        auto append = [](auto& to, auto& from) {
+            if (to.empty()) {
+                to = std::move(from);
+            } else {
+                to.insert(to.end(), from.begin(), from.end());
+            }
+        };
+        append(outcome.store.m_probeRecords, records.probeRecords);
+        append(outcome.store.m_syncRecords, records.syncRecords);
     }
     // Records from several surveys follow on as a merge numbers them; then the
     // positions come again from the exact collars, as a survey file's reopen has them.

@@ -323,6 +323,71 @@ TEST_P(ArchiveTest, Schema_InitIsRepeatable_AndANewerArchiveIsRefused) {
     }
 }
 
+TEST_P(ArchiveTest, AnOpenOfAnArchiveOfAnotherVersion_IsRefusedByItsVersion) {
+    const std::unique_ptr<Archive> archive = Open();
+    ASSERT_TRUE(archive);
+    const SaveOutcome saved = archive->Save(TwoHoleSurvey(), {"F", "S"}, "a", "");
+    ASSERT_TRUE(saved.ok());
+    const std::int64_t site = archive->List({}).holes[0].siteId;
+    ASSERT_TRUE(archive->OpenSite(site).ok());  // its statements are prepared now
+    struct Case {
+        const char* change;
+        ArchiveProblemKind refused;
+        int number;
+    };
+    // A newer version, an older one, and an older one whose tables lack a column the
+    // open asks for: each is refused by its version, never as a failed statement.
+    const Case cases[] = {
+        {"UPDATE archive_meta SET value = '99' WHERE name = 'schema_version'", ArchiveProblemKind::SchemaTooNew, 99},
+        {"UPDATE archive_meta SET value = '2' WHERE name = 'schema_version'", ArchiveProblemKind::NotInitialized, 0},
+        {"ALTER TABLE revisions DROP COLUMN findings", ArchiveProblemKind::NotInitialized, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        ASSERT_TRUE(OnArchive(c.change));
+        for (const OpenOutcome& opened : {archive->OpenSite(site), archive->OpenHole(saved.saved[0].holeId)}) {
+            ASSERT_EQ(opened.problems.size(), 1u);
+            EXPECT_EQ(opened.problems[0].kind, c.refused);
+            EXPECT_EQ(opened.problems[0].number, c.number);
+            EXPECT_TRUE(opened.holes.empty());
+            EXPECT_TRUE(opened.store.m_holes.empty());
+        }
+    }
+}
+
+TEST_P(ArchiveTest, AFaceOfSitesFromSeveralSurveys_OpensWithEachSurveysRawRecordsInTheHolesOrder) {
+    const std::unique_ptr<Archive> archive = Open();
+    ASSERT_TRUE(archive);
+    // Site A, then site B, then A again from a later download: the face opens by site,
+    // so A's later raw records come before B's though they were stored after them.
+    auto download = [](std::u16string first, std::u16string second, float shift, int dropped) {
+        SurveyStore s = TwoHoleSurvey(std::move(first), std::move(second));
+        for (ProbeRecord& r : s.m_probeRecords) r.inc += shift;
+        s.m_probeRecords.resize(s.m_probeRecords.size() - static_cast<std::size_t>(dropped));
+        return s;
+    };
+    ASSERT_TRUE(archive->Save(download(u"A1", u"A2", 0, 0), {"F", "A"}, "a", "").ok());
+    const SurveyStore b = download(u"B1", u"B2", 1, 1);
+    ASSERT_TRUE(archive->Save(b, {"F", "B"}, "a", "").ok());
+    const SurveyStore later = download(u"A1", u"A2", 2, 2);
+    ASSERT_TRUE(archive->Save(later, {"F", "A"}, "a", "").ok());
+    const ListOutcome listed = archive->List({});
+    ASSERT_EQ(listed.holes.size(), 4u);
+    const OpenOutcome face = archive->OpenFace(listed.holes[0].faceId);
+    ASSERT_TRUE(face.ok());
+    ASSERT_EQ(face.holes.size(), 4u);
+    EXPECT_EQ(face.holes[0].name, "A1");
+    EXPECT_EQ(face.holes[2].name, "B1");
+    ASSERT_EQ(face.store.m_probeRecords.size(), later.m_probeRecords.size() + b.m_probeRecords.size());
+    EXPECT_EQ(face.store.m_probeRecords.front().inc, later.m_probeRecords.front().inc);
+    EXPECT_EQ(face.store.m_probeRecords.back().inc, b.m_probeRecords.back().inc);
+    ASSERT_EQ(face.store.m_syncRecords.size(), later.m_syncRecords.size() + b.m_syncRecords.size());
+    // One site alone: its own raw records, as saved.
+    const OpenOutcome site = archive->OpenSite(listed.holes[2].siteId);
+    ASSERT_TRUE(site.ok());
+    ExpectSameSurvey(site.store, Reopened(b, dir_));
+}
+
 TEST_P(ArchiveTest, AStoredImageDamagedOutsideTheProgram_IsRefusedNeverOpenedWrong) {
     const std::unique_ptr<Archive> archive = Open();
     ASSERT_TRUE(archive);
