@@ -178,7 +178,10 @@ public:
             stored = stored && PQresultStatus(r) == PGRES_COMMAND_OK;
             PQclear(r);
         }
-        return Query("COMMIT", {}, nullptr) && stored;
+        const auto committing = Clock::now();
+        const bool committed = Query("COMMIT", {}, nullptr);
+        commitMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - committing).count());
+        return committed && stored;
     }
 
     std::string WalLsn() {
@@ -194,6 +197,8 @@ public:
         PQclear(r);
         return mb;
     }
+
+    std::vector<double> commitMs;  // each Store's commit: the wait for the log to reach the disk
 
 private:
     PGconn* conn_;
@@ -351,6 +356,7 @@ void Run(const std::string& name, const std::string& location, int sites, const 
         "bare COPY %.2f MB\n",
         name.c_str(), images.size(), TotalBytes(images) / 1e6, ToastChunks(images),
         floor->WalMegabytes(walBefore, walImported), floor->WalMegabytes(walFloorBefore, walFloor));
+    floor->commitMs.clear();
     const auto [storeMs, readAgainMs] = MediansInTurn(
         5, [&] { (void)floor->Store(images); },
         [&] {
@@ -359,8 +365,10 @@ void Run(const std::string& name, const std::string& location, int sites, const 
                 (void)OpenAnySurvey(s, {f});
             }
         });
-    std::printf("%s: floor: store the same images bare %.1f ms, reading the files alone %.1f ms: %.2f ×\n",
-                name.c_str(), storeMs, readAgainMs, storeMs / readAgainMs);
+    std::printf(
+        "%s: floor: store the same images bare %.1f ms (its commit %.1f ms), reading the files alone %.1f ms: "
+        "%.2f ×\n",
+        name.c_str(), storeMs, Median(floor->commitMs), readAgainMs, storeMs / readAgainMs);
 }
 
 }  // namespace
