@@ -17,6 +17,7 @@
 #include "core/quality/survey_quality.h"
 #include "core/survey_pipeline.h"
 #include "core/text.h"
+#include "core/trajectory.h"
 #include "io/open_any.h"
 #include "io/post_load.h"
 #include "io/survey_file.h"
@@ -953,6 +954,10 @@ OpenOutcome Archive::OpenRevisions(const std::string& where, const std::vector<s
         if (hole.holes[0].name == StoredName(fullName)) hole.holes[0].name = fullName;
         for (HoleParams& p : hole.holeParams) outcome.store.m_holeParams.push_back(std::move(p));
         outcome.store.m_holes.push_back(std::move(hole.holes[0]));
+        // The positions come again from the exact collars, as a survey file's reopen has
+        // them (its trajectory pass over holes it brought), a hole at a time: each stands
+        // alone, so this one is computed while the server is still sending the next.
+        ComputeTrajectory(outcome.store.m_holes.back(), outcome.store.m_settings);
         if (std::find(sources.begin(), sources.end(), sourceId) == sources.end()) sources.push_back(sourceId);
         return true;
     };
@@ -1005,11 +1010,8 @@ OpenOutcome Archive::OpenRevisions(const std::string& where, const std::vector<s
         append(outcome.store.m_probeRecords, records.probeRecords);
         append(outcome.store.m_syncRecords, records.syncRecords);
     }
-    // Records from several surveys follow on as a merge numbers them; then the
-    // positions come again from the exact collars, as a survey file's reopen has them.
+    // Records from several surveys follow on as a merge numbers them.
     if (sources.size() > 1) RenumberSyncHoles(outcome.store.m_syncRecords);
-    if (!outcome.store.m_holes.empty() && !Recompute(outcome.store, SurveyChange::Loaded))
-        Recompute(outcome.store, SurveyChange::PositionsNarrowed);
     return outcome;
 }
 

@@ -181,17 +181,18 @@ int ComputeAllDepths(SurveyStore& store) {
     return static_cast<int>(store.m_holes.size());
 }
 
-int ComputeAllTrajectories(SurveyStore& store) {
-    for (HoleSurvey& hole : store.m_holes) {
-        // A hole without parameters has no collar to place: it is refused for that.
-        const HoleRefusal why =
-            hole.name.empty() ? HoleRefusal::None : PlaceCollar(hole, store.m_settings.coordinateSystem);
-        if (why != HoleRefusal::None) {
-            Refuse(hole, why);
-            continue;
-        }
-        ComputeHoleTrajectory(hole, store.m_settings.method);
+void ComputeTrajectory(HoleSurvey& hole, const SurveySettings& settings) {
+    // A hole without parameters has no collar to place: it is refused for that.
+    const HoleRefusal why = hole.name.empty() ? HoleRefusal::None : PlaceCollar(hole, settings.coordinateSystem);
+    if (why != HoleRefusal::None) {
+        Refuse(hole, why);
+        return;
     }
+    ComputeHoleTrajectory(hole, settings.method);
+}
+
+int ComputeAllTrajectories(SurveyStore& store) {
+    for (HoleSurvey& hole : store.m_holes) ComputeTrajectory(hole, store.m_settings);
     return static_cast<int>(store.m_holes.size());
 }
 

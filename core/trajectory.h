@@ -32,6 +32,10 @@ int ComputeAllDepths(SurveyStore& store);
 // the system cannot place is refused.
 int ComputeAllTrajectories(SurveyStore& store);
 
+// ComputeAllTrajectories for one hole with the survey's settings: each hole stands
+// alone, so a reader may compute the holes one at a time as they arrive.
+void ComputeTrajectory(HoleSurvey& hole, const SurveySettings& settings);
+
 // How a hole's stations are turned: the design line (inclination, azimuth as stored)
 // and the declination and convergence between magnetic, true and grid north.
 struct StepAngles {
