@@ -17,6 +17,7 @@
 #include "core/quality/survey_quality.h"
 #include "core/survey_pipeline.h"
 #include "core/text.h"
+#include "core/trajectory.h"
 #include "io/open_any.h"
 #include "io/post_load.h"
 #include "io/survey_file.h"
@@ -27,7 +28,6 @@ namespace {
 
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 std::string S(const QVariant& v) { return v.toString().toStdString(); }
-QByteArray Bytes(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
 
 // What one hole of a survey becomes: its revision's image (the hole with its
 // parameters and the survey's settings) and its searchable columns.
@@ -51,14 +51,24 @@ struct SourceContent {
     int syncRecords = 0;
 };
 
+// A survey file's bytes with their trailer, as SavedSurveyFileBytes makes them, the
+// trailer added in place rather than to a copy of every byte.
+std::string SavedImage(const SurveyStore& store) {
+    std::string image = SurveyFileBytes(store);
+    image += IntegrityTrailer(image);
+    return image;
+}
+
 SourceContent SourceOf(const SurveyStore& store) {
     SurveyStore raw;
     raw.m_settings = store.m_settings;
     raw.m_probeRecords = store.m_probeRecords;
     raw.m_syncRecords = store.m_syncRecords;
     SourceContent source;
-    source.image = SavedSurveyFileBytes(raw);
-    source.digest = SourceDigest(Bytes(source.image)).toStdString();
+    source.image = SavedImage(raw);
+    source.digest =
+        SourceDigest(QByteArray::fromRawData(source.image.data(), static_cast<qsizetype>(source.image.size())))
+            .toStdString();
     source.probeRecords = static_cast<int>(raw.m_probeRecords.size());
     source.syncRecords = static_cast<int>(raw.m_syncRecords.size());
     return source;
@@ -73,7 +83,7 @@ void DescribeHole(const SurveyStore& store, HoleContent& c) {
     SurveyStore one;
     one.m_settings = store.m_settings;
     one.m_holes.push_back(*c.hole);
-    c.image = SavedSurveyFileBytes(one);
+    c.image = SavedImage(one);
     c.quality = AssessHole(one);
     c.epsg = store.m_settings.coordinateSystem.epsg;
     c.method = static_cast<int>(store.m_settings.method);
@@ -83,25 +93,6 @@ void DescribeHole(const SurveyStore& store, HoleContent& c) {
         c.endDepth = r.depth;
     }
 }
-
-// A write in progress: rolls back unless committed.
-class WriteTransaction {
-public:
-    explicit WriteTransaction(ArchiveBackend& backend) : backend_(backend) { begun_ = backend_.BeginWrite(); }
-    ~WriteTransaction() {
-        if (begun_ && !done_) backend_.db().rollback();
-    }
-    bool begun() const { return begun_; }
-    bool Commit() {
-        done_ = true;
-        return backend_.db().commit();
-    }
-
-private:
-    ArchiveBackend& backend_;
-    bool begun_ = false;
-    bool done_ = false;
-};
 
 }  // namespace
 
@@ -131,10 +122,8 @@ int Archive::SchemaVersion(ArchiveResult& result) { return ReadSchemaVersion(*ba
 
 namespace {
 
-// Fails `result` unless the archive has the schema this program writes.
-bool SchemaReady(ArchiveBackend& backend, ArchiveResult& result) {
-    const int version = ReadSchemaVersion(backend, result);
-    if (!result) return false;
+// Fails `result` unless `version` is the schema this program writes.
+bool SchemaUsable(int version, ArchiveResult& result) {
     if (version > kArchiveSchemaVersion) {
         result.Fail({ArchiveProblemKind::SchemaTooNew, {}, {}, version});
         return false;
@@ -144,6 +133,12 @@ bool SchemaReady(ArchiveBackend& backend, ArchiveResult& result) {
         return false;
     }
     return true;
+}
+
+// Fails `result` unless the archive has the schema this program writes.
+bool SchemaReady(ArchiveBackend& backend, ArchiveResult& result) {
+    const int version = ReadSchemaVersion(backend, result);
+    return result && SchemaUsable(version, result);
 }
 
 QVariant Long(std::int64_t v) { return QVariant::fromValue<qlonglong>(v); }
@@ -193,6 +188,11 @@ constexpr int kRowsPerStatement = 32;
 // takes few commits, a large survey is a chunk of its own.
 constexpr std::size_t kFilesPerChunk = 100;
 constexpr std::size_t kBytesPerChunk = 8u << 20;
+// A chunk's files go to its transaction in steps while the next are read: when this
+// many bytes are waiting, or this many files and the next is not read yet (a step of a
+// file or two would spend its time on round trips).
+constexpr std::size_t kBytesPerStep = 1u << 20;
+constexpr std::size_t kFilesPerStep = 8;
 // Threads that read files ahead of the database work.
 constexpr std::size_t kReadAhead = 2;
 
@@ -282,6 +282,12 @@ public:
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
 
+    // Whether the file at `index` is read (taking it would not wait).
+    bool Ready(std::size_t index) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return ready_[index] != nullptr;
+    }
+
     // The file at `index`, once read; files are taken in order.
     std::unique_ptr<PreparedSurvey> Take(std::size_t index) {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -330,171 +336,239 @@ private:
 
 }  // namespace
 
-void Archive::Store(const std::vector<PreparedSurvey*>& surveys, const std::string& savedBy, const std::string& comment,
-                    const SaveBasis& basis, ArchiveResult& result) {
-    if (!SchemaReady(*backend_, result)) return;
-    const std::int64_t savedAt = QDateTime::currentMSecsSinceEpoch();
-    QSqlDatabase& db = backend_->db();
-    WriteTransaction transaction(*backend_);
-    if (!transaction.begun()) {
-        result.Fail(backend_->Classify(db.lastError()));
-        return;
+namespace {
+
+// One write transaction of the archive, fed surveys in steps: an import hands each
+// step the files read so far, so the database stores them while the next are read.
+// Each hole's state is kept for the whole transaction (two files of one chunk for one
+// hole make successive revisions); at the commit the holes move on, each only from the
+// revision its row held.
+class StoreSession {
+public:
+    StoreSession(ArchiveBackend& backend, const std::string& savedBy, const std::string& comment,
+                 const SaveBasis& basis)
+        : backend_(backend), savedBy_(Q(savedBy)), comment_(Q(comment)), basis_(basis) {}
+    ~StoreSession() {
+        if (begun_ && !done_) backend_.db().rollback();
     }
-    bool ok = false;
-    QSqlError error;
-    std::map<std::string, std::int64_t> faces, sources;
-    std::map<std::pair<std::int64_t, std::string>, std::int64_t> sites;
-    // Each hole this transaction writes: its revision when read (locked on PostgreSQL)
-    // and the latest it gets here (a chunk of an import may hold two files for one hole).
+    StoreSession(const StoreSession&) = delete;
+    StoreSession& operator=(const StoreSession&) = delete;
+
+    bool begun() const { return begun_; }
+    // Whether the server ended the transaction to break a deadlock with another writer:
+    // nothing of it is stored, and it can be made again.
+    bool deadlocked() const { return deadlocked_; }
+
+    bool Add(const std::vector<PreparedSurvey*>& surveys, ArchiveResult& result);
+    bool Commit(ArchiveResult& result);
+
+private:
+    // Each hole this transaction writes: the revision its row holds (as read, locked on
+    // PostgreSQL, or as made here) and the latest it gets here. A hole is made with the
+    // revisions the step that makes it gives it, so it needs no update at the commit
+    // unless a later step gives it more.
     struct HoleState {
         std::int64_t id = 0;
         int read = 0;
         int latest = 0;
     };
-    std::map<std::pair<std::int64_t, std::string>, HoleState> holes;
-    QVariantList rows;
-    int rowCount = 0;
-    auto flush = [&] {
-        if (rowCount == 0) return true;
-        QStringList cells;
-        for (int i = 0; i < kRevisionColumnCount; ++i) cells << QStringLiteral("?");
-        ArchiveRows& q = backend_->Run(QStringLiteral("INSERT INTO revisions (%1) VALUES %2")
-                                           .arg(QLatin1String(kRevisionColumns), PlaceholderRows(rowCount, cells)),
-                                       rows, ok);
-        rows.clear();
-        rowCount = 0;
-        if (!ok) result.Fail(backend_->Classify(q.lastError()));
-        return ok;
+    using HoleKey = std::pair<std::int64_t, std::string>;
+
+    bool Begin(ArchiveResult& result);
+    bool Fail(const QSqlError& error, ArchiveResult& result) {
+        deadlocked_ = deadlocked_ || error.nativeErrorCode() == QLatin1String("40P01");
+        result.Fail(backend_.Classify(error));
+        return false;
+    }
+    bool StoreSources(const std::vector<PreparedSurvey*>& surveys, ArchiveResult& result);
+    bool FindHoles(const std::vector<PreparedSurvey*>& surveys, ArchiveResult& result);
+    bool Flush(ArchiveResult& result);
+    // Whether the hole goes in as no new revision (named by id as unchanged since opened).
+    bool Unchanged(const HoleContent& c) const {
+        const auto byId = basis_.openedHoles.find(c.hole->id);
+        return byId != basis_.openedHoles.end() && byId->second.unchanged;
+    }
+
+    ArchiveBackend& backend_;
+    QString savedBy_;
+    QString comment_;
+    const SaveBasis& basis_;
+    bool begun_ = false;
+    bool done_ = false;
+    bool deadlocked_ = false;
+    std::int64_t savedAt_ = 0;
+    std::map<std::string, std::int64_t> faces_, sources_;
+    std::map<HoleKey, std::int64_t> sites_;
+    std::map<HoleKey, HoleState> holes_;
+    std::map<const HoleContent*, std::int64_t> siteOf_;
+    QVariantList rows_;
+    int rowCount_ = 0;
+};
+
+bool StoreSession::Begin(ArchiveResult& result) {
+    if (!SchemaReady(backend_, result)) return false;
+    savedAt_ = QDateTime::currentMSecsSinceEpoch();
+    if (!backend_.BeginWrite()) return Fail(backend_.db().lastError(), result);
+    begun_ = true;
+    return true;
+}
+
+// The raw records first, many to a statement. Those stored already (another survey of
+// the same download, a folder imported again) are looked up by their digest before any
+// image is sent: an image the server would only throw away is megabytes on the wire.
+bool StoreSession::StoreSources(const std::vector<PreparedSurvey*>& surveys, ArchiveResult& result) {
+    std::vector<const SourceContent*> missing;
+    for (PreparedSurvey* survey : surveys) {
+        if (sources_.emplace(survey->source.digest, 0).second) missing.push_back(&survey->source);
+    }
+    bool ok = false;
+    auto lookUp = [&](const std::vector<const SourceContent*>& these) {
+        QVariantList digests;
+        for (const SourceContent* source : these) digests << Q(source->digest);
+        ArchiveRows& found =
+            backend_.Run(QStringLiteral("SELECT id, digest FROM sources WHERE digest IN (%1)")
+                             .arg(PlaceholderRows(static_cast<int>(these.size()), {QStringLiteral("?")})),
+                         digests, ok);
+        if (!ok) return Fail(found.lastError(), result);
+        while (found.next()) sources_[S(found.value(1))] = found.value(0).toLongLong();
+        found.finish();
+        return true;
     };
-    // The raw records first, many to a statement: rows already stored (another survey
-    // from the same download) are found by their digest.
-    {
-        std::vector<const SourceContent*> missing;
-        for (PreparedSurvey* survey : surveys) {
-            if (sources.emplace(survey->source.digest, 0).second) missing.push_back(&survey->source);
+    for (std::size_t from = 0; from < missing.size(); from += kRowsPerStatement) {
+        const std::vector<const SourceContent*> batch(
+            missing.begin() + static_cast<std::ptrdiff_t>(from),
+            missing.begin() + static_cast<std::ptrdiff_t>(std::min(missing.size(), from + kRowsPerStatement)));
+        if (!lookUp(batch)) return false;
+        std::vector<const SourceContent*> unknown;
+        for (const SourceContent* source : batch) {
+            if (sources_[source->digest] == 0) unknown.push_back(source);
         }
-        for (std::size_t from = 0; from < missing.size(); from += kRowsPerStatement) {
-            const std::size_t to = std::min(missing.size(), from + kRowsPerStatement);
-            QVariantList values;
-            for (std::size_t i = from; i < to; ++i)
-                values << Q(missing[i]->digest) << missing[i]->probeRecords << missing[i]->syncRecords
-                       << Bytes(missing[i]->image);
-            ArchiveRows& made = backend_->Run(
-                QStringLiteral("INSERT INTO sources (digest, probe_records, sync_records, image) VALUES %1 "
-                               "ON CONFLICT (digest) DO NOTHING RETURNING id, digest")
-                    .arg(PlaceholderRows(static_cast<int>(to - from), {QStringLiteral("?"), QStringLiteral("?"),
-                                                                       QStringLiteral("?"), QStringLiteral("?")})),
-                values, ok);
-            if (!ok) {
-                result.Fail(backend_->Classify(made.lastError()));
-                return;
-            }
-            while (made.next()) sources[S(made.value(1))] = made.value(0).toLongLong();
-            made.finish();
-            QVariantList known;
-            for (std::size_t i = from; i < to; ++i) {
-                if (sources[missing[i]->digest] == 0) known << Q(missing[i]->digest);
-            }
-            if (known.isEmpty()) continue;
-            ArchiveRows& found =
-                backend_->Run(QStringLiteral("SELECT id, digest FROM sources WHERE digest IN (%1)")
-                                  .arg(PlaceholderRows(static_cast<int>(known.size()), {QStringLiteral("?")})),
-                              known, ok);
-            if (!ok) {
-                result.Fail(backend_->Classify(found.lastError()));
-                return;
-            }
-            while (found.next()) sources[S(found.value(1))] = found.value(0).toLongLong();
-            found.finish();
+        if (unknown.empty()) continue;
+        QVariantList values;
+        for (const SourceContent* source : unknown)
+            values << Q(source->digest) << source->probeRecords << source->syncRecords
+                   << QByteArray::fromRawData(source->image.data(), static_cast<qsizetype>(source->image.size()));
+        ArchiveRows& made = backend_.Run(
+            QStringLiteral("INSERT INTO sources (digest, probe_records, sync_records, image) VALUES %1 "
+                           "ON CONFLICT (digest) DO NOTHING RETURNING id, digest")
+                .arg(PlaceholderRows(static_cast<int>(unknown.size()), {QStringLiteral("?"), QStringLiteral("?"),
+                                                                        QStringLiteral("?"), QStringLiteral("?")})),
+            values, ok);
+        if (!ok) return Fail(made.lastError(), result);
+        while (made.next()) sources_[S(made.value(1))] = made.value(0).toLongLong();
+        made.finish();
+        // Another writer may have stored one since the look-up.
+        std::vector<const SourceContent*> raced;
+        for (const SourceContent* source : unknown) {
+            if (sources_[source->digest] == 0) raced.push_back(source);
         }
+        if (!raced.empty() && !lookUp(raced)) return false;
     }
-    // Then the faces and sites, each looked up once.
-    std::map<const HoleContent*, std::int64_t> siteOf;
+    return true;
+}
+
+// The faces and sites, each looked up once, then the holes not met yet in this
+// transaction, many to a statement, in one order (two writers locking the same holes
+// queue rather than deadlock): new ones are made with the revision they end at here,
+// known ones read with their rows locked until the commit on PostgreSQL (SQLite's
+// writer already holds the database), so the revision check stands.
+bool StoreSession::FindHoles(const std::vector<PreparedSurvey*>& surveys, ArchiveResult& result) {
+    QSqlError error;
+    std::map<HoleKey, int> fresh;  // holes first met here, with the revisions they get
     for (PreparedSurvey* survey : surveys) {
         for (const HoleContent& c : survey->holes) {
-            std::int64_t& faceId = faces[c.place.face];
-            if (faceId == 0 && !FindOrMake(*backend_, QStringLiteral("faces"), QStringLiteral("mine_id"), 1,
-                                           c.place.face, faceId, error)) {
-                result.Fail(backend_->Classify(error));
-                return;
-            }
-            std::int64_t& siteId = sites[{faceId, c.place.site}];
-            if (siteId == 0 && !FindOrMake(*backend_, QStringLiteral("sites"), QStringLiteral("face_id"), faceId,
-                                           c.place.site, siteId, error)) {
-                result.Fail(backend_->Classify(error));
-                return;
-            }
-            siteOf[&c] = siteId;
-            holes.emplace(std::make_pair(siteId, c.name), HoleState{});
+            std::int64_t& faceId = faces_[c.place.face];
+            if (faceId == 0 && !FindOrMake(backend_, QStringLiteral("faces"), QStringLiteral("mine_id"), 1,
+                                           c.place.face, faceId, error))
+                return Fail(error, result);
+            std::int64_t& siteId = sites_[{faceId, c.place.site}];
+            if (siteId == 0 && !FindOrMake(backend_, QStringLiteral("sites"), QStringLiteral("face_id"), faceId,
+                                           c.place.site, siteId, error))
+                return Fail(error, result);
+            siteOf_[&c] = siteId;
+            const HoleKey key{siteId, c.name};
+            if (holes_.count(key) != 0) continue;
+            int& revisions = fresh[key];
+            if (!Unchanged(c)) ++revisions;
         }
     }
-    // Then the holes, many to a statement, in one order for every writer (two writers
-    // locking the same holes queue rather than deadlock): new ones are made and returned
-    // at once; known ones are read with their rows locked until the commit on
-    // PostgreSQL (SQLite's writer already holds the database), so the revision check
-    // below stands.
-    {
-        std::vector<const std::pair<const std::pair<std::int64_t, std::string>, HoleState>*> all;
-        for (const auto& entry : holes) all.push_back(&entry);
-        auto take = [&](ArchiveRows& q) {
-            while (q.next()) {
-                HoleState& hole = holes[{q.value(1).toLongLong(), S(q.value(2))}];
-                hole.id = q.value(0).toLongLong();
-                hole.read = hole.latest = q.value(3).toInt();
-            }
-            q.finish();
-        };
-        for (std::size_t from = 0; from < all.size(); from += kRowsPerStatement) {
-            const std::size_t to = std::min(all.size(), from + kRowsPerStatement);
-            QVariantList values;
-            for (std::size_t i = from; i < to; ++i) values << Long(all[i]->first.first) << Q(all[i]->first.second);
-            ArchiveRows& made = backend_->Run(
-                QStringLiteral("INSERT INTO holes (site_id, name) VALUES %1 ON CONFLICT (site_id, name) DO NOTHING "
-                               "RETURNING id, site_id, name, latest_revision")
-                    .arg(PlaceholderRows(static_cast<int>(to - from), {QStringLiteral("?"), QStringLiteral("?")})),
-                values, ok);
-            if (!ok) {
-                result.Fail(backend_->Classify(made.lastError()));
-                return;
-            }
-            take(made);
-            QVariantList known;
-            int knownCount = 0;
-            for (std::size_t i = from; i < to; ++i) {
-                if (all[i]->second.id != 0) continue;
-                known << Long(all[i]->first.first) << Q(all[i]->first.second);
-                ++knownCount;
-            }
-            if (knownCount == 0) continue;
-            ArchiveRows& found = backend_->Run(
-                QStringLiteral("SELECT id, site_id, name, latest_revision FROM holes WHERE (site_id, name) IN "
-                               "(VALUES %1) ORDER BY id")
-                        .arg(PlaceholderRows(knownCount, {QStringLiteral("?"), QStringLiteral("?")})) +
-                    backend_->LockRows(),
-                known, ok);
-            if (!ok) {
-                result.Fail(backend_->Classify(found.lastError()));
-                return;
-            }
-            take(found);
-            for (std::size_t i = from; i < to; ++i) {
-                if (all[i]->second.id == 0) {
-                    result.Fail({ArchiveProblemKind::DatabaseError, "hole row missing after insert"});
-                    return;
-                }
+    std::vector<const std::pair<const HoleKey, int>*> all;
+    for (const auto& entry : fresh) all.push_back(&entry);
+    bool ok = false;
+    auto take = [&](ArchiveRows& q, bool made) {
+        while (q.next()) {
+            HoleState& hole = holes_[{q.value(1).toLongLong(), S(q.value(2))}];
+            hole.id = q.value(0).toLongLong();
+            hole.read = q.value(3).toInt();
+            hole.latest = made ? 0 : hole.read;
+        }
+        q.finish();
+    };
+    for (std::size_t from = 0; from < all.size(); from += kRowsPerStatement) {
+        const std::size_t to = std::min(all.size(), from + kRowsPerStatement);
+        QVariantList values;
+        for (std::size_t i = from; i < to; ++i)
+            values << Long(all[i]->first.first) << Q(all[i]->first.second) << all[i]->second;
+        ArchiveRows& made = backend_.Run(
+            QStringLiteral("INSERT INTO holes (site_id, name, latest_revision) VALUES %1 ON CONFLICT (site_id, name) "
+                           "DO NOTHING RETURNING id, site_id, name, latest_revision")
+                .arg(PlaceholderRows(static_cast<int>(to - from),
+                                     {QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")})),
+            values, ok);
+        if (!ok) return Fail(made.lastError(), result);
+        take(made, true);
+        QVariantList known;
+        int knownCount = 0;
+        for (std::size_t i = from; i < to; ++i) {
+            if (holes_.count(all[i]->first) != 0) continue;
+            known << Long(all[i]->first.first) << Q(all[i]->first.second);
+            ++knownCount;
+        }
+        if (knownCount == 0) continue;
+        ArchiveRows& found =
+            backend_.Run(QStringLiteral("SELECT id, site_id, name, latest_revision FROM holes WHERE (site_id, name) IN "
+                                        "(VALUES %1) ORDER BY id")
+                                 .arg(PlaceholderRows(knownCount, {QStringLiteral("?"), QStringLiteral("?")})) +
+                             backend_.LockRows(),
+                         known, ok);
+        if (!ok) return Fail(found.lastError(), result);
+        take(found, false);
+        for (std::size_t i = from; i < to; ++i) {
+            if (holes_.count(all[i]->first) == 0) {
+                result.Fail({ArchiveProblemKind::DatabaseError, "hole row missing after insert"});
+                return false;
             }
         }
     }
+    return true;
+}
+
+bool StoreSession::Flush(ArchiveResult& result) {
+    if (rowCount_ == 0) return true;
+    QStringList cells;
+    for (int i = 0; i < kRevisionColumnCount; ++i) cells << QStringLiteral("?");
+    bool ok = false;
+    ArchiveRows& q = backend_.Run(QStringLiteral("INSERT INTO revisions (%1) VALUES %2")
+                                      .arg(QLatin1String(kRevisionColumns), PlaceholderRows(rowCount_, cells)),
+                                  rows_, ok);
+    rows_.clear();
+    rowCount_ = 0;
+    return ok || Fail(q.lastError(), result);
+}
+
+bool StoreSession::Add(const std::vector<PreparedSurvey*>& surveys, ArchiveResult& result) {
+    if (!begun_ && !Begin(result)) return false;
+    if (!StoreSources(surveys, result) || !FindHoles(surveys, result)) return false;
+    bool ok = false;
     for (PreparedSurvey* survey : surveys) {
-        const std::int64_t sourceId = sources[survey->source.digest];
+        const std::int64_t sourceId = sources_[survey->source.digest];
         for (const HoleContent& c : survey->holes) {
-            HoleState& hole = holes[{siteOf[&c], c.name}];
+            HoleState& hole = holes_[{siteOf_[&c], c.name}];
             std::optional<int> opened;
-            bool unchanged = false;
-            if (const auto byId = basis.openedHoles.find(c.hole->id); byId != basis.openedHoles.end()) {
+            if (const auto byId = basis_.openedHoles.find(c.hole->id); byId != basis_.openedHoles.end()) {
                 opened = byId->second.revision;
-                unchanged = byId->second.unchanged;
-            } else if (const auto byName = basis.openedRevisions.find(c.name); byName != basis.openedRevisions.end()) {
+            } else if (const auto byName = basis_.openedRevisions.find(c.name);
+                       byName != basis_.openedRevisions.end()) {
                 opened = byName->second;
             }
             if (opened && hole.latest == 0 && *opened != 0) {
@@ -505,7 +579,7 @@ void Archive::Store(const std::vector<PreparedSurvey*>& surveys, const std::stri
             if (opened && *opened != hole.latest) {
                 ArchiveProblem conflict{ArchiveProblemKind::Conflict, c.name, survey->file};
                 conflict.conflict = {c.name, hole.id, *opened, hole.latest, {}, 0};
-                ArchiveRows& q = backend_->Run(
+                ArchiveRows& q = backend_.Run(
                     QStringLiteral("SELECT saved_by, saved_at FROM revisions WHERE hole_id = ? AND revision = ?"),
                     {Long(hole.id), hole.latest}, ok);
                 if (ok && q.next()) {
@@ -516,52 +590,65 @@ void Archive::Store(const std::vector<PreparedSurvey*>& surveys, const std::stri
                 result.Fail(std::move(conflict));
                 continue;  // every conflicting hole is named; nothing is stored
             }
-            if (unchanged) {
+            if (Unchanged(c)) {
                 survey->outcome.saved.push_back({hole.id, c.name, hole.latest});
                 continue;
             }
             const int revision = ++hole.latest;
             // A hole is stored only with its parameters (a nameless one is refused).
             const HoleParams& p = c.hole->params();
-            rows << Long(hole.id) << revision << Q(savedBy) << Long(savedAt) << Q(comment) << Long(sourceId) << c.epsg
-                 << c.method << 1 << static_cast<double>(p.pbLen) << p.e0 << p.n0 << p.d0 << static_cast<double>(p.x0)
-                 << static_cast<double>(p.y0) << static_cast<double>(p.z0) << static_cast<double>(p.gi)
-                 << static_cast<double>(p.dPos) << static_cast<double>(p.dDip) << c.stations << c.endDepth
-                 << Bytes(c.image) << c.quality.flagged << static_cast<int>(c.quality.verdict)
-                 << QString::fromUtf8(c.quality.reasons) << QString::fromUtf8(c.quality.findings);
+            // The image as it is: the row is sent before the survey is let go.
+            rows_ << Long(hole.id) << revision << savedBy_ << Long(savedAt_) << comment_ << Long(sourceId) << c.epsg
+                  << c.method << 1 << static_cast<double>(p.pbLen) << p.e0 << p.n0 << p.d0 << static_cast<double>(p.x0)
+                  << static_cast<double>(p.y0) << static_cast<double>(p.z0) << static_cast<double>(p.gi)
+                  << static_cast<double>(p.dPos) << static_cast<double>(p.dDip) << c.stations << c.endDepth
+                  << QByteArray::fromRawData(c.image.data(), static_cast<qsizetype>(c.image.size()))
+                  << c.quality.flagged << static_cast<int>(c.quality.verdict) << QString::fromUtf8(c.quality.reasons)
+                  << QString::fromUtf8(c.quality.findings);
             survey->outcome.saved.push_back({hole.id, c.name, revision});
-            if (++rowCount == kRowsPerStatement && !flush()) return;
+            if (++rowCount_ == kRowsPerStatement && !Flush(result)) return false;
         }
     }
-    if (!result || !flush()) return;  // the transaction rolls back
-    // Moves each hole on only from the revision read above: a writer that got in between
-    // (possible only if the lock above were missing) makes this a conflict.
+    return result.ok() && Flush(result);  // a failure rolls the transaction back
+}
+
+bool StoreSession::Commit(ArchiveResult& result) {
+    if (!begun_) return result.ok();
+    // Moves each hole read here on only from the revision read: a writer that got in
+    // between (possible only if the lock above were missing) makes this a conflict.
     std::vector<const HoleState*> moved;
-    for (const auto& [key, hole] : holes) {
+    for (const auto& [key, hole] : holes_) {
         if (hole.latest != hole.read) moved.push_back(&hole);
     }
+    bool ok = false;
     for (std::size_t from = 0; from < moved.size(); from += kRowsPerStatement) {
         const std::size_t to = std::min(moved.size(), from + kRowsPerStatement);
         QVariantList values;
         for (std::size_t i = from; i < to; ++i) values << Long(moved[i]->id) << moved[i]->latest << moved[i]->read;
-        ArchiveRows& q = backend_->Run(
-            QStringLiteral("UPDATE holes SET latest_revision = v.column2 FROM (VALUES %1) AS v "
-                           "WHERE holes.id = v.column1 AND holes.latest_revision = v.column3")
-                .arg(PlaceholderRows(static_cast<int>(to - from),
-                                     {QStringLiteral("CAST(? AS BIGINT)"), QStringLiteral("CAST(? AS INTEGER)"),
-                                      QStringLiteral("CAST(? AS INTEGER)")})),
-            values, ok);
-        if (!ok) {
-            result.Fail(backend_->Classify(q.lastError()));
-            return;
-        }
+        ArchiveRows& q =
+            backend_.Run(QStringLiteral("UPDATE holes SET latest_revision = v.column2 FROM (VALUES %1) AS v "
+                                        "WHERE holes.id = v.column1 AND holes.latest_revision = v.column3")
+                             .arg(PlaceholderRows(static_cast<int>(to - from), {QStringLiteral("CAST(? AS BIGINT)"),
+                                                                                QStringLiteral("CAST(? AS INTEGER)"),
+                                                                                QStringLiteral("CAST(? AS INTEGER)")})),
+                         values, ok);
+        if (!ok) return Fail(q.lastError(), result);
         if (q.numRowsAffected() != static_cast<int>(to - from)) {
-            ArchiveProblem conflict{ArchiveProblemKind::Conflict};
-            result.Fail(std::move(conflict));
-            return;
+            result.Fail(ArchiveProblem{ArchiveProblemKind::Conflict});
+            return false;
         }
     }
-    if (!transaction.Commit()) result.Fail(backend_->Classify(db.lastError()));
+    done_ = true;
+    if (!backend_.db().commit()) return Fail(backend_.db().lastError(), result);
+    return true;
+}
+
+}  // namespace
+
+void Archive::Store(const std::vector<PreparedSurvey*>& surveys, const std::string& savedBy, const std::string& comment,
+                    const SaveBasis& basis, ArchiveResult& result) {
+    StoreSession session(*backend_, savedBy, comment, basis);
+    if (session.Add(surveys, result)) (void)session.Commit(result);
 }
 
 SaveOutcome Archive::Save(const SurveyStore& store, const ArchivePlace& place, const std::string& savedBy,
@@ -598,16 +685,44 @@ ImportOutcome Archive::ImportFiles(const std::vector<ImportItem>& files, const s
                                    const std::string& comment, const ImportProgress& progress) {
     ImportOutcome out;
     out.files.resize(files.size());
+    const SaveBasis onTop;  // an import goes on top of whatever is latest
     ReadAhead ahead(files);
+    // The chunk in progress: the files of its transaction, those up to `sent` stored in
+    // it already.
     std::vector<std::unique_ptr<PreparedSurvey>> chunk;
     std::vector<std::size_t> chunkFiles;
-    std::size_t chunkBytes = 0;
-    auto store = [&] {
+    std::size_t chunkBytes = 0, sent = 0, sentBytes = 0;
+    std::unique_ptr<StoreSession> session;
+    ArchiveResult stored;
+    auto send = [&] {
+        if (!stored) return false;
+        if (sent == chunk.size()) return true;
+        if (!session) session = std::make_unique<StoreSession>(*backend_, savedBy, comment, onTop);
+        std::vector<PreparedSurvey*> step;
+        for (std::size_t k = sent; k < chunk.size(); ++k) step.push_back(chunk[k].get());
+        sent = chunk.size();
+        sentBytes = chunkBytes;
+        return session->Add(step, stored);
+    };
+    // Commits the chunk, or refuses every file of it.
+    auto finish = [&] {
         if (chunk.empty()) return true;
-        std::vector<PreparedSurvey*> surveys;
-        for (auto& s : chunk) surveys.push_back(s.get());
-        ArchiveResult stored;
-        Store(surveys, savedBy, comment, {}, stored);
+        if (send()) (void)session->Commit(stored);
+        if (!stored && session && session->deadlocked()) {
+            // Another writer locked holes this chunk's later steps wanted: the server broke
+            // the deadlock by ending this transaction. Stored again in one step, every
+            // hole is locked in the one order all writers use.
+            session.reset();
+            stored = {};
+            std::vector<PreparedSurvey*> all;
+            for (auto& survey : chunk) {
+                survey->outcome.saved.clear();
+                all.push_back(survey.get());
+            }
+            StoreSession again(*backend_, savedBy, comment, onTop);
+            if (again.Add(all, stored)) (void)again.Commit(stored);
+        }
+        session.reset();
         for (std::size_t i = 0; i < chunk.size(); ++i) {
             SaveOutcome& file = out.files[chunkFiles[i]];
             file = std::move(chunk[i]->outcome);
@@ -622,12 +737,14 @@ ImportOutcome Archive::ImportFiles(const std::vector<ImportItem>& files, const s
                 file.Fail(std::move(mine));
             }
         }
-        if (!stored)
+        const bool ok = stored.ok();
+        if (!ok)
             for (const ArchiveProblem& p : stored.problems) out.Fail(p);
         chunk.clear();
         chunkFiles.clear();
-        chunkBytes = 0;
-        return stored.ok();
+        chunkBytes = sent = sentBytes = 0;
+        stored = {};
+        return ok;
     };
     for (std::size_t i = 0; i < files.size(); ++i) {
         std::unique_ptr<PreparedSurvey> survey = ahead.Take(i);
@@ -640,10 +757,19 @@ ImportOutcome Archive::ImportFiles(const std::vector<ImportItem>& files, const s
             chunkFiles.push_back(i);
         }
         const bool last = i + 1 == files.size();
-        if ((chunk.size() >= kFilesPerChunk || chunkBytes >= kBytesPerChunk || last) && !store()) break;
+        if (chunk.size() >= kFilesPerChunk || chunkBytes >= kBytesPerChunk || last) {
+            if (!finish()) break;
+        } else if (chunkBytes - sentBytes >= kBytesPerStep ||
+                   (chunk.size() - sent >= kFilesPerStep && !ahead.Ready(i + 1))) {
+            // The files read so far go to the chunk's transaction while the next are read.
+            if (!send()) {
+                (void)finish();
+                break;
+            }
+        }
         if (progress && !last && !progress(static_cast<int>(i + 1), static_cast<int>(files.size()))) {
             out.cancelled = true;
-            store();
+            (void)finish();
             break;
         }
     }
@@ -765,24 +891,42 @@ OpenOutcome Archive::OpenFace(std::int64_t faceId) { return OpenRevisions("s.fac
 
 OpenOutcome Archive::OpenRevisions(const std::string& where, const std::vector<std::int64_t>& keys, int revision) {
     OpenOutcome outcome;
-    if (!SchemaReady(*backend_, outcome)) return outcome;
-    QString sql = QString::fromLatin1(kHoleColumns)
-                      .replace(QLatin1String("r.verdict_reasons "),
-                               QLatin1String("r.verdict_reasons, r.image, r.source_id, r.findings "));
-    sql += revision == 0 ? QStringLiteral("AND r.revision = h.latest_revision") : QStringLiteral("AND r.revision = ?");
-    sql += QStringLiteral(" WHERE ") + Q(where) + QStringLiteral(" ORDER BY s.id, h.id");
+    if (!HasSchemaTable(*backend_)) {
+        outcome.Fail({ArchiveProblemKind::NotInitialized});
+        return outcome;
+    }
+    // The schema version, the revisions and the raw records they came from, asked for
+    // together: one round trip, and each image is decoded as it arrives.
+    const QString chosen =
+        (revision == 0 ? QStringLiteral("AND r.revision = h.latest_revision") : QStringLiteral("AND r.revision = ?")) +
+        QStringLiteral(" WHERE ") + Q(where);
+    const QString revisions = QString::fromLatin1(kHoleColumns)
+                                  .replace(QLatin1String("r.verdict_reasons "),
+                                           QLatin1String("r.verdict_reasons, r.image, r.source_id, r.findings ")) +
+                              chosen + QStringLiteral(" ORDER BY s.id, h.id");
+    const QString rawRecords =
+        QStringLiteral(
+            "SELECT id, image FROM sources WHERE id IN (SELECT r.source_id FROM holes h JOIN sites s ON s.id = "
+            "h.site_id JOIN revisions r ON r.hole_id = h.id ") +
+        chosen + QLatin1Char(')');
     QVariantList values;
     if (revision != 0) values << revision;
     for (std::int64_t key : keys) values << Long(key);
-    bool ok = false;
-    ArchiveRows& q = backend_->Run(sql, values, ok);
-    if (!ok) {
-        outcome.Fail(backend_->Classify(q.lastError()));
-        return outcome;
-    }
-    std::vector<std::int64_t> sources;
-    bool first = true;
-    while (q.next()) {
+    int version = 0;
+    std::vector<std::int64_t> sources;        // in the order the holes name them
+    std::map<std::int64_t, SurveyImage> raw;  // by id, as they arrived
+    auto row = [&](std::size_t statement, const ArchiveRows& q) {
+        if (statement == 0) {
+            version = q.value(0).toString().toInt();
+            return true;
+        }
+        if (version != kArchiveSchemaVersion) return false;
+        if (statement == 2) {
+            const QByteArray image = q.value(1).toByteArray();
+            raw[q.value(0).toLongLong()] =
+                ParseSurveyImage(std::string_view(image.constData(), static_cast<std::size_t>(image.size())));
+            return true;
+        }
         outcome.holes.push_back(HoleFromRow(q));
         const QByteArray image = q.value(14).toByteArray();
         const std::int64_t sourceId = q.value(15).toLongLong();
@@ -791,45 +935,72 @@ OpenOutcome Archive::OpenRevisions(const std::string& where, const std::vector<s
             ParseSurveyImage(std::string_view(image.constData(), static_cast<std::size_t>(image.size())));
         if (hole.status != ImageStatus::Ok || hole.holes.size() != 1) {
             outcome.Fail({ArchiveProblemKind::DamagedRevision, outcome.holes.back().name});
-            return outcome;
+            return false;
         }
-        if (first) outcome.store.m_settings = hole.settings;
-        first = false;
+        if (outcome.holes.size() == 1) outcome.store.m_settings = hole.settings;
         SettleParameterTable(hole);
         // The image keeps the file's 12 units of a name; the archive knows it whole.
         const std::u16string fullName = Utf8ToUtf16(outcome.holes.back().name);
         if (hole.holes[0].name == StoredName(fullName)) hole.holes[0].name = fullName;
         outcome.store.m_holes.push_back(std::move(hole.holes[0]));
+        // The positions come again from the exact collars, as a survey file's reopen has
+        // them (its trajectory pass over holes it brought), a hole at a time: each stands
+        // alone, so this one is computed while the server is still sending the next.
+        ComputeHoleTrajectory(outcome.store.m_holes.back(), outcome.store.m_settings);
         if (std::find(sources.begin(), sources.end(), sourceId) == sources.end()) sources.push_back(sourceId);
+        return true;
+    };
+    QSqlError error;
+    const bool ran =
+        backend_->RunAll({{SchemaVersionStatement(), {}}, {revisions, values}, {rawRecords, values}}, row, error);
+    if (!outcome) return outcome;
+    if (!ran || version != kArchiveSchemaVersion) {
+        // An archive of another schema version fails by its version, not by a column
+        // this program's statements expected.
+        const int known = ran ? version : ReadSchemaVersion(*backend_, outcome);
+        if (outcome && SchemaUsable(known, outcome) && !ran) outcome.Fail(backend_->Classify(error));
+        if (!outcome) {
+            outcome.holes.clear();
+            return outcome;
+        }
     }
-    q.finish();
     // Each revision's image numbered its one hole on its own: together they get ids
     // that tell them apart.
     outcome.store.AdoptHoleIds(0);
+    bool ok = false;
     for (std::int64_t sourceId : sources) {
-        ArchiveRows& read =
-            backend_->Run(QStringLiteral("SELECT image FROM sources WHERE id = ?"), {Long(sourceId)}, ok);
-        if (!ok || !read.next()) {
-            outcome.Fail(backend_->Classify(read.lastError()));
-            return outcome;
+        auto found = raw.find(sourceId);
+        if (found == raw.end()) {
+            // Saved between the statements (each reads what is committed when it starts).
+            ArchiveRows& read =
+                backend_->Run(QStringLiteral("SELECT image FROM sources WHERE id = ?"), {Long(sourceId)}, ok);
+            if (!ok || !read.next()) {
+                outcome.Fail(backend_->Classify(read.lastError()));
+                return outcome;
+            }
+            const QByteArray image = read.value(0).toByteArray();
+            found = raw.emplace(sourceId, ParseSurveyImage(std::string_view(image.constData(),
+                                                                            static_cast<std::size_t>(image.size()))))
+                        .first;
+            read.finish();
         }
-        const QByteArray image = read.value(0).toByteArray();
-        SurveyImage raw = ParseSurveyImage(std::string_view(image.constData(), static_cast<std::size_t>(image.size())));
-        read.finish();
-        if (raw.status != ImageStatus::Ok) {
+        SurveyImage& records = found->second;
+        if (records.status != ImageStatus::Ok) {
             outcome.Fail({ArchiveProblemKind::DamagedRevision, outcome.holes.front().name});
             return outcome;
         }
-        outcome.store.m_probeRecords.insert(outcome.store.m_probeRecords.end(), raw.probeRecords.begin(),
-                                            raw.probeRecords.end());
-        outcome.store.m_syncRecords.insert(outcome.store.m_syncRecords.end(), raw.syncRecords.begin(),
-                                           raw.syncRecords.end());
+        auto append = [](auto& to, auto& from) {
+            if (to.empty()) {
+                to = std::move(from);
+            } else {
+                to.insert(to.end(), from.begin(), from.end());
+            }
+        };
+        append(outcome.store.m_probeRecords, records.probeRecords);
+        append(outcome.store.m_syncRecords, records.syncRecords);
     }
-    // Records from several surveys follow on as a merge numbers them; then the
-    // positions come again from the exact collars, as a survey file's reopen has them.
+    // Records from several surveys follow on as a merge numbers them.
     if (sources.size() > 1) RenumberSyncHoles(outcome.store.m_syncRecords);
-    if (!outcome.store.m_holes.empty() && !Recompute(outcome.store, SurveyChange::Loaded))
-        Recompute(outcome.store, SurveyChange::PositionsNarrowed);
     return outcome;
 }
 

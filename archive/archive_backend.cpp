@@ -108,6 +108,21 @@ ArchiveRows& ArchiveBackend::Run(const QString& sql, const QVariantList& values,
     return *it->second;
 }
 
+bool ArchiveBackend::RunAll(const std::vector<Statement>& statements, const RowHandler& row, QSqlError& error) {
+    bool reading = true;
+    for (std::size_t i = 0; i < statements.size(); ++i) {
+        bool ok = false;
+        ArchiveRows& rows = Run(statements[i].sql, statements[i].values, ok);
+        if (!ok) {
+            error = rows.lastError();
+            return false;
+        }
+        while (reading && rows.next()) reading = row(i, rows);
+        rows.finish();
+    }
+    return true;
+}
+
 ArchiveProblem ArchiveBackend::Classify(const QSqlError& error) const {
     QString text = error.databaseText();
     if (text.isEmpty()) text = error.driverText();

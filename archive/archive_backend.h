@@ -7,10 +7,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "archive.h"
 
@@ -78,6 +80,19 @@ public:
     // byte strings go and come back as they are. The rows stay valid until the next Run.
     ArchiveRows& Run(const QString& sql, std::initializer_list<QVariant> values, bool& ok);
     virtual ArchiveRows& Run(const QString& sql, const QVariantList& values, bool& ok);
+
+    // Several statements, run in their order; `row` is told each row as it comes (the
+    // statement's index, the rows positioned on it; false leaves every row after it
+    // unread, the statements still run). A server
+    // is sent them all at once and each row is handed over as soon as it arrives, so a
+    // caller decodes one row while the next are still on their way. False with the
+    // error of the first statement that failed; the rows told before it stand.
+    struct Statement {
+        QString sql;
+        QVariantList values;
+    };
+    using RowHandler = std::function<bool(std::size_t statement, const ArchiveRows& rows)>;
+    virtual bool RunAll(const std::vector<Statement>& statements, const RowHandler& row, QSqlError& error);
 
     // Whether the archive's table of schema versions was seen on this connection: it
     // is never dropped, so the catalog is asked once (a round trip on a server).

@@ -153,12 +153,17 @@ bool HasMetaTable(ArchiveBackend& backend) {
 
 }  // namespace
 
+QString SchemaVersionStatement() {
+    return QStringLiteral("SELECT value FROM archive_meta WHERE name = 'schema_version'");
+}
+
+bool HasSchemaTable(ArchiveBackend& backend) { return HasMetaTable(backend); }
+
 int ReadSchemaVersion(ArchiveBackend& backend, ArchiveResult& result) {
     if (!HasMetaTable(backend)) return 0;
     // Asked before every read and write: a statement prepared once.
     bool ok = false;
-    ArchiveRows& q =
-        backend.Run(QStringLiteral("SELECT value FROM archive_meta WHERE name = 'schema_version'"), {}, ok);
+    ArchiveRows& q = backend.Run(SchemaVersionStatement(), {}, ok);
     if (!ok) {
         result.Fail(backend.Classify(q.lastError()));
         return 0;

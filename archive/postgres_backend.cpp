@@ -214,35 +214,16 @@ public:
                       QSqlError(QStringLiteral("no connection to the server"), {}, QSqlError::ConnectionError));
             return rows_;
         }
-        std::vector<Parameter> parameters;
-        parameters.reserve(static_cast<std::size_t>(values.size()));
-        for (const QVariant& v : values) parameters.push_back(BinaryParameter(v));
-        // Prepared once per connection with the types of its first use: a server plans a
-        // statement once, and every later use is one round trip.
-        auto it = statements_.find(sql);
-        if (it == statements_.end()) {
-            const QByteArray name = "sondara_" + QByteArray::number(static_cast<qulonglong>(statements_.size() + 1));
-            std::vector<Oid> types;
-            for (const Parameter& p : parameters) types.push_back(p.type);
-            PGresult* prepared = PQprepare(conn, name.constData(), NumberedPlaceholders(sql).constData(),
-                                           static_cast<int>(types.size()), types.data());
-            if (!Succeeded(prepared)) {
-                rows_.Set(nullptr, ErrorOf(conn, prepared));
-                if (prepared != nullptr) PQclear(prepared);
-                return rows_;
-            }
-            PQclear(prepared);
-            it = statements_.emplace(sql, name).first;
+        const std::vector<Parameter> parameters = Parameters(values);
+        QSqlError error;
+        const QByteArray* name = Prepared(conn, sql, parameters, error);
+        if (name == nullptr) {
+            rows_.Set(nullptr, error);
+            return rows_;
         }
-        std::vector<const char*> pointers;
-        std::vector<int> lengths, formats;
-        for (const Parameter& p : parameters) {
-            pointers.push_back(p.null ? nullptr : p.bytes.constData());
-            lengths.push_back(static_cast<int>(p.bytes.size()));
-            formats.push_back(p.binary ? 1 : 0);
-        }
-        PGresult* result = PQexecPrepared(conn, it->second.constData(), static_cast<int>(parameters.size()),
-                                          pointers.data(), lengths.data(), formats.data(), 1);
+        const Bound bound(parameters);
+        PGresult* result = PQexecPrepared(conn, name->constData(), bound.count(), bound.pointers.data(),
+                                          bound.lengths.data(), bound.formats.data(), 1);
         if (!Succeeded(result)) {
             rows_.Set(nullptr, ErrorOf(conn, result));
             if (result != nullptr) PQclear(result);
@@ -251,6 +232,69 @@ public:
         rows_.Set(result, {});
         ok = true;
         return rows_;
+    }
+
+    // Pipelined: every statement is sent before any result is read, and the rows come
+    // one at a time (single-row mode) as they arrive, so the caller decodes a row while
+    // the server is still reading and sending the next.
+    bool RunAll(const std::vector<Statement>& statements, const RowHandler& row, QSqlError& error) override {
+        PGconn* conn = Connection();
+        if (conn == nullptr) {
+            error = QSqlError(QStringLiteral("no connection to the server"), {}, QSqlError::ConnectionError);
+            return false;
+        }
+        // Prepared first, one at a time, each once a connection.
+        std::vector<std::vector<Parameter>> parameters;
+        std::vector<const QByteArray*> names;
+        for (const Statement& statement : statements) {
+            parameters.push_back(Parameters(statement.values));
+            names.push_back(Prepared(conn, statement.sql, parameters.back(), error));
+            if (names.back() == nullptr) return false;
+        }
+        if (PQenterPipelineMode(conn) != 1) {
+            error = ErrorOf(conn, nullptr);
+            return false;
+        }
+        bool sent = true;
+        for (std::size_t i = 0; i < statements.size() && sent; ++i) {
+            const Bound bound(parameters[i]);
+            sent = PQsendQueryPrepared(conn, names[i]->constData(), bound.count(), bound.pointers.data(),
+                                       bound.lengths.data(), bound.formats.data(), 1) == 1;
+        }
+        if (!sent || PQpipelineSync(conn) != 1) {
+            error = ErrorOf(conn, nullptr);  // the connection is gone: nothing more to read
+            return false;
+        }
+        bool ok = true, reading = true;
+        auto fail = [&](const PGresult* result) {
+            if (ok) error = ErrorOf(conn, result);
+            ok = false;
+        };
+        for (std::size_t i = 0; i < statements.size(); ++i) {
+            PQsetSingleRowMode(conn);  // when refused, the statement's rows come together
+            for (PGresult* result; (result = PQgetResult(conn)) != nullptr;) {
+                const ExecStatusType status = PQresultStatus(result);
+                if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
+                    rows_.Set(result, {});
+                    while (ok && reading && rows_.next()) reading = row(i, rows_);
+                    rows_.finish();
+                } else {
+                    if (status != PGRES_COMMAND_OK) fail(result);  // an error, or the rest after one
+                    PQclear(result);
+                }
+                if (PQstatus(conn) == CONNECTION_BAD) break;
+            }
+            if (PQstatus(conn) == CONNECTION_BAD) {
+                fail(nullptr);
+                return false;
+            }
+        }
+        // The end of the pipeline, then the connection is Qt's again as it was.
+        PGresult* end = PQgetResult(conn);
+        if (PQresultStatus(end) != PGRES_PIPELINE_SYNC) fail(end);
+        if (end != nullptr) PQclear(end);
+        if (PQexitPipelineMode(conn) != 1) fail(nullptr);
+        return ok;
     }
 
     ArchiveProblem Classify(const QSqlError& error) const override {
@@ -268,6 +312,48 @@ public:
     }
 
 private:
+    static std::vector<Parameter> Parameters(const QVariantList& values) {
+        std::vector<Parameter> parameters;
+        parameters.reserve(static_cast<std::size_t>(values.size()));
+        for (const QVariant& v : values) parameters.push_back(BinaryParameter(v));
+        return parameters;
+    }
+
+    // The parameters as libpq takes them.
+    struct Bound {
+        explicit Bound(const std::vector<Parameter>& parameters) {
+            for (const Parameter& p : parameters) {
+                pointers.push_back(p.null ? nullptr : p.bytes.constData());
+                lengths.push_back(static_cast<int>(p.bytes.size()));
+                formats.push_back(p.binary ? 1 : 0);
+            }
+        }
+        int count() const { return static_cast<int>(pointers.size()); }
+        std::vector<const char*> pointers;
+        std::vector<int> lengths, formats;
+    };
+
+    // The name `sql` is prepared under on this connection: prepared once per connection
+    // with the types of its first use (a server plans a statement once, and every later
+    // use is one round trip). Null with the error when the server refuses it.
+    const QByteArray* Prepared(PGconn* conn, const QString& sql, const std::vector<Parameter>& parameters,
+                               QSqlError& error) {
+        auto it = statements_.find(sql);
+        if (it == statements_.end()) {
+            const QByteArray name = "sondara_" + QByteArray::number(static_cast<qulonglong>(statements_.size() + 1));
+            std::vector<Oid> types;
+            for (const Parameter& p : parameters) types.push_back(p.type);
+            PGresult* prepared = PQprepare(conn, name.constData(), NumberedPlaceholders(sql).constData(),
+                                           static_cast<int>(types.size()), types.data());
+            const bool done = Succeeded(prepared);
+            if (!done) error = ErrorOf(conn, prepared);
+            if (prepared != nullptr) PQclear(prepared);
+            if (!done) return nullptr;
+            it = statements_.emplace(sql, name).first;
+        }
+        return &it->second;
+    }
+
     PGconn* Connection() {
         if (!db_.isOpen() || db_.driver() == nullptr) return nullptr;
         const QVariant handle = db_.driver()->handle();

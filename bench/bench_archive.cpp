@@ -6,13 +6,20 @@
 //     from a survey file (the aim: within 1.5 ×);
 //   - importing a folder of 100 survey files against reading the files alone (the
 //     aim: within 2 ×).
+// On PostgreSQL also the floor under both: the server alone storing the same images
+// (one bare binary COPY into a table of an id and the bytes, one transaction, committed
+// as the server is configured) and reading them back (one bare binary SELECT), against
+// the same baselines.
 // Medians of several repetitions, printed as ratios. `--sites N` for a smaller archive,
 // `--only sqlite` or `--only postgresql` for one back end.
+
+#include <libpq-fe.h>
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUrl>
+#include <QtEndian>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -112,6 +119,104 @@ bool EmptyPostgres(const std::string& location) {
     return ok;
 }
 
+// A connection of our own beside the archive's, for the floor: libpq alone.
+class Floor {
+public:
+    explicit Floor(const std::string& location) : conn_(PQconnectdb(location.c_str())) {}
+    ~Floor() { PQfinish(conn_); }
+    Floor(const Floor&) = delete;
+    Floor& operator=(const Floor&) = delete;
+    bool ok() const { return PQstatus(conn_) == CONNECTION_OK; }
+
+    // Runs `sql` with text parameters and binary results; the rows' first column.
+    bool Query(const std::string& sql, const std::vector<std::string>& values, std::vector<std::string>* rows) {
+        std::vector<const char*> pointers;
+        for (const std::string& v : values) pointers.push_back(v.c_str());
+        PGresult* r = PQexecParams(conn_, sql.c_str(), static_cast<int>(values.size()), nullptr, pointers.data(),
+                                   nullptr, nullptr, 1);
+        const ExecStatusType status = PQresultStatus(r);
+        const bool done = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+        if (!done) std::printf("floor: %s", PQerrorMessage(conn_));
+        if (done && rows != nullptr) {
+            for (int i = 0; i < PQntuples(r); ++i)
+                rows->emplace_back(PQgetvalue(r, i, 0), static_cast<std::size_t>(PQgetlength(r, i, 0)));
+        }
+        PQclear(r);
+        return done;
+    }
+
+    // The images stored bare: one binary COPY in one transaction, committed.
+    bool Store(const std::vector<std::string>& images) {
+        if (!Query("BEGIN", {}, nullptr)) return false;
+        PGresult* r = PQexec(conn_, "COPY floor_images (id, image) FROM STDIN (FORMAT binary)");
+        const bool copying = PQresultStatus(r) == PGRES_COPY_IN;
+        PQclear(r);
+        if (!copying) return false;
+        std::string data("PGCOPY\n\377\r\n\0\0\0\0\0\0\0\0\0", 19);
+        auto put = [&data](auto v) {
+            char bytes[sizeof v];
+            qToBigEndian(v, bytes);
+            data.append(bytes, sizeof v);
+        };
+        for (const std::string& image : images) {
+            put(static_cast<qint16>(2));
+            put(static_cast<qint32>(8));
+            put(static_cast<qint64>(++nextId_));
+            put(static_cast<qint32>(image.size()));
+            data += image;
+            if (data.size() > (1u << 20)) {
+                if (PQputCopyData(conn_, data.data(), static_cast<int>(data.size())) != 1) return false;
+                data.clear();
+            }
+        }
+        put(static_cast<qint16>(-1));
+        if (PQputCopyData(conn_, data.data(), static_cast<int>(data.size())) != 1 || PQputCopyEnd(conn_, nullptr) != 1)
+            return false;
+        bool stored = true;
+        while ((r = PQgetResult(conn_)) != nullptr) {
+            stored = stored && PQresultStatus(r) == PGRES_COMMAND_OK;
+            PQclear(r);
+        }
+        const auto committing = Clock::now();
+        const bool committed = Query("COMMIT", {}, nullptr);
+        commitMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - committing).count());
+        return committed && stored;
+    }
+
+    std::string WalLsn() {
+        PGresult* r = PQexec(conn_, "SELECT pg_current_wal_lsn()::text");
+        std::string out = PQresultStatus(r) == PGRES_TUPLES_OK ? PQgetvalue(r, 0, 0) : "";
+        PQclear(r);
+        return out;
+    }
+    double WalMegabytes(const std::string& from, const std::string& to) {
+        PGresult* r = PQexecParams(conn_, "SELECT pg_wal_lsn_diff($1::pg_lsn, $2::pg_lsn)::float8", 2, nullptr,
+                                   std::vector<const char*>{to.c_str(), from.c_str()}.data(), nullptr, nullptr, 0);
+        const double mb = PQresultStatus(r) == PGRES_TUPLES_OK ? std::atof(PQgetvalue(r, 0, 0)) / 1e6 : 0;
+        PQclear(r);
+        return mb;
+    }
+
+    std::vector<double> commitMs;  // each Store's commit: the wait for the log to reach the disk
+
+private:
+    PGconn* conn_;
+    qint64 nextId_ = 0;
+};
+
+std::size_t TotalBytes(const std::vector<std::string>& images) {
+    std::size_t n = 0;
+    for (const std::string& i : images) n += i.size();
+    return n;
+}
+
+// TOAST chunks the images take out of line (a chunk is at most 1,996 bytes on 8 kB pages).
+std::size_t ToastChunks(const std::vector<std::string>& images) {
+    std::size_t n = 0;
+    for (const std::string& i : images) n += (i.size() + 1995) / 1996;
+    return n;
+}
+
 void Run(const std::string& name, const std::string& location, int sites, const std::filesystem::path& dir) {
     ArchiveResult connected;
     std::unique_ptr<Archive> archive = Archive::Connect(location, connected);
@@ -160,6 +265,42 @@ void Run(const std::string& name, const std::string& location, int sites, const 
         "%s: open a 50-hole site %.1f ms (%zu holes), the same holes from a survey file %.1f ms (%zu holes): "
         "%.2f ×\n",
         name.c_str(), archiveMs, siteHoles, fileMs, fileHoles, archiveMs / fileMs);
+    std::unique_ptr<Floor> floor;
+    if (name == "postgresql") {
+        floor = std::make_unique<Floor>(location);
+        // The same images the open reads (the site's latest revisions and their raw
+        // records), asked for by their row ids in one statement.
+        std::vector<std::string> revisionIds, sourceIds;
+        if (!floor->ok() ||
+            !floor->Query("SELECT r.id::text FROM revisions r JOIN holes h ON h.id = r.hole_id AND r.revision = "
+                          "h.latest_revision WHERE h.site_id = $1",
+                          {std::to_string(siteId)}, &revisionIds) ||
+            !floor->Query("SELECT DISTINCT r.source_id::text FROM revisions r JOIN holes h ON h.id = r.hole_id AND "
+                          "r.revision = h.latest_revision WHERE h.site_id = $1",
+                          {std::to_string(siteId)}, &sourceIds))
+            return;
+        auto array = [](const std::vector<std::string>& ids) {
+            std::string a = "{";
+            for (const std::string& id : ids) a += (a.size() > 1 ? "," : "") + id;
+            return a + "}";
+        };
+        const std::string sql =
+            "SELECT image FROM revisions WHERE id = ANY($1::bigint[]) UNION ALL SELECT image FROM sources WHERE id = "
+            "ANY($2::bigint[])";
+        std::vector<std::string> images;
+        const auto [floorMs, fileAgainMs] = MediansInTurn(
+            15,
+            [&] {
+                images.clear();
+                floor->Query(sql, {array(revisionIds), array(sourceIds)}, &images);
+            },
+            [&] {
+                SurveyStore s;
+                (void)OpenSurveyFiles(s, {file});
+            });
+        std::printf("%s: floor: read the same %zu images (%.2f MB) bare %.1f ms, the survey file %.1f ms: %.2f ×\n",
+                    name.c_str(), images.size(), TotalBytes(images) / 1e6, floorMs, fileAgainMs, floorMs / fileAgainMs);
+    }
 
     // A folder of 100 survey files (of 2 holes each) imported against reading them.
     std::vector<std::string> files;
@@ -187,6 +328,46 @@ void Run(const std::string& name, const std::string& location, int sites, const 
         });
     std::printf("%s: import 100 files %.1f ms (%zu imported), reading them alone %.1f ms (%zu holes): %.2f ×\n",
                 name.c_str(), importMs, importedFiles, readMs, readHoles, importMs / readMs);
+    if (!floor) return;
+    // What a round stores: the holes' revision images (the files' raw records are
+    // stored by the first round, and every later one finds them by their digest).
+    std::vector<std::string> images;
+    const std::string round1 = std::to_string(round + 1);
+    if (!floor->Query("SELECT r.image FROM revisions r JOIN holes h ON h.id = r.hole_id JOIN sites s ON s.id = "
+                      "h.site_id JOIN faces f ON f.id = s.face_id WHERE f.name = 'import' AND s.name = '2'",
+                      {}, &images))
+        return;
+    const std::string walBefore = floor->WalLsn();
+    {
+        std::vector<ImportItem> items;
+        for (const std::string& f : files) items.push_back({f, {"import", round1}});
+        (void)archive->ImportFiles(items, "bench", "");
+    }
+    const std::string walImported = floor->WalLsn();
+    if (!floor->Query("CREATE TABLE floor_images (id BIGINT, image BYTEA)", {}, nullptr) ||
+        !floor->Query("ALTER TABLE floor_images ALTER COLUMN image SET STORAGE EXTERNAL", {}, nullptr))
+        return;
+    const std::string walFloorBefore = floor->WalLsn();
+    (void)floor->Store(images);
+    const std::string walFloor = floor->WalLsn();
+    std::printf(
+        "%s: a round's %zu revision images: %.2f MB in %zu TOAST chunks; log written: import %.2f MB, "
+        "bare COPY %.2f MB\n",
+        name.c_str(), images.size(), TotalBytes(images) / 1e6, ToastChunks(images),
+        floor->WalMegabytes(walBefore, walImported), floor->WalMegabytes(walFloorBefore, walFloor));
+    floor->commitMs.clear();
+    const auto [storeMs, readAgainMs] = MediansInTurn(
+        5, [&] { (void)floor->Store(images); },
+        [&] {
+            for (const std::string& f : files) {
+                SurveyStore s;
+                (void)OpenAnySurvey(s, {f});
+            }
+        });
+    std::printf(
+        "%s: floor: store the same images bare %.1f ms (its commit %.1f ms), reading the files alone %.1f ms: "
+        "%.2f ×\n",
+        name.c_str(), storeMs, Median(floor->commitMs), readAgainMs, storeMs / readAgainMs);
 }
 
 }  // namespace

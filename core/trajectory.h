@@ -23,7 +23,8 @@ ProbeRecord TrajectoryStartPoint(const HoleSurvey& hole);
 bool ComputeHoleTrajectory(HoleSurvey& hole, TrajectoryMethod method = TrajectoryMethod::MeanAngle);
 
 // The trajectory pass of one hole of a survey: its convergence in the survey's
-// coordinate system, then the steps with the survey's method.
+// coordinate system, then the steps with the survey's method. Each hole stands alone,
+// so a reader may compute the holes one at a time as they arrive.
 bool ComputeHoleTrajectory(HoleSurvey& hole, const SurveySettings& settings);
 
 int ComputeAllDepths(SurveyStore& store);

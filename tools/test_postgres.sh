@@ -4,6 +4,8 @@
 # a socket in that folder, with a role "sondara" that has a password, and exports
 #   SONDARA_TEST_PG_URL=postgresql://sondara:PASSWORD@127.0.0.1:PORT/sondara_test
 # stop_test_postgres stops it at once and removes the folder (also after a failure).
+# `start_test_postgres durable` keeps the server's defaults (fsync, full_page_writes and
+# synchronous_commit on), as a mine's server runs: the one archive_bench is measured on.
 
 pg_bin=/usr/lib/postgresql/15/bin
 pg_root=""
@@ -32,12 +34,13 @@ start_test_postgres() {
   "${pg_as[@]}" "$pg_bin/initdb" -D "$pg_root/data" -U sondara --pwfile="$pg_root/password" \
     --auth-local=trust --auth-host=scram-sha-256 --no-locale -E UTF8 --no-sync >"$pg_root/initdb.log" 2>&1 ||
     { cat "$pg_root/initdb.log" >&2; return 1; }
-  local port attempt
+  local port attempt speed="-c fsync=off -c full_page_writes=off"
+  # Durability is not tested through the server's fsyncs: the tests leave them out for speed.
+  [ "${1:-}" != durable ] || speed=""
   for attempt in 1 2 3 4 5 6 7 8; do
     port=$((20000 + (RANDOM % 20000)))
-    # Durability is not tested through the server's fsyncs: leave them out for speed.
     if "${pg_as[@]}" "$pg_bin/pg_ctl" -D "$pg_root/data" -l "$pg_root/server.log" -w -t 60 \
-      -o "-p $port -k $pg_root -c listen_addresses=127.0.0.1 -c fsync=off -c full_page_writes=off" \
+      -o "-p $port -k $pg_root -c listen_addresses=127.0.0.1 $speed" \
       start >/dev/null 2>&1; then
       break
     fi

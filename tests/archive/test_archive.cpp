@@ -322,6 +322,71 @@ TEST_P(ArchiveTest, Schema_InitIsRepeatable_AndANewerArchiveIsRefused) {
     }
 }
 
+TEST_P(ArchiveTest, AnOpenOfAnArchiveOfAnotherVersion_IsRefusedByItsVersion) {
+    const std::unique_ptr<Archive> archive = Open();
+    ASSERT_TRUE(archive);
+    const SaveOutcome saved = archive->Save(TwoHoleSurvey(), {"F", "S"}, "a", "");
+    ASSERT_TRUE(saved.ok());
+    const std::int64_t site = archive->List({}).holes[0].siteId;
+    ASSERT_TRUE(archive->OpenSite(site).ok());  // its statements are prepared now
+    struct Case {
+        const char* change;
+        ArchiveProblemKind refused;
+        int number;
+    };
+    // A newer version, an older one, and an older one whose tables lack a column the
+    // open asks for: each is refused by its version, never as a failed statement.
+    const Case cases[] = {
+        {"UPDATE archive_meta SET value = '99' WHERE name = 'schema_version'", ArchiveProblemKind::SchemaTooNew, 99},
+        {"UPDATE archive_meta SET value = '2' WHERE name = 'schema_version'", ArchiveProblemKind::NotInitialized, 0},
+        {"ALTER TABLE revisions DROP COLUMN findings", ArchiveProblemKind::NotInitialized, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        ASSERT_TRUE(OnArchive(c.change));
+        for (const OpenOutcome& opened : {archive->OpenSite(site), archive->OpenHole(saved.saved[0].holeId)}) {
+            ASSERT_EQ(opened.problems.size(), 1u);
+            EXPECT_EQ(opened.problems[0].kind, c.refused);
+            EXPECT_EQ(opened.problems[0].number, c.number);
+            EXPECT_TRUE(opened.holes.empty());
+            EXPECT_TRUE(opened.store.m_holes.empty());
+        }
+    }
+}
+
+TEST_P(ArchiveTest, AFaceOfSitesFromSeveralSurveys_OpensWithEachSurveysRawRecordsInTheHolesOrder) {
+    const std::unique_ptr<Archive> archive = Open();
+    ASSERT_TRUE(archive);
+    // Site A, then site B, then A again from a later download: the face opens by site,
+    // so A's later raw records come before B's though they were stored after them.
+    auto download = [](std::u16string first, std::u16string second, float shift, int dropped) {
+        SurveyStore s = TwoHoleSurvey(std::move(first), std::move(second));
+        for (ProbeRecord& r : s.m_probeRecords) r.inc += shift;
+        s.m_probeRecords.resize(s.m_probeRecords.size() - static_cast<std::size_t>(dropped));
+        return s;
+    };
+    ASSERT_TRUE(archive->Save(download(u"A1", u"A2", 0, 0), {"F", "A"}, "a", "").ok());
+    const SurveyStore b = download(u"B1", u"B2", 1, 1);
+    ASSERT_TRUE(archive->Save(b, {"F", "B"}, "a", "").ok());
+    const SurveyStore later = download(u"A1", u"A2", 2, 2);
+    ASSERT_TRUE(archive->Save(later, {"F", "A"}, "a", "").ok());
+    const ListOutcome listed = archive->List({});
+    ASSERT_EQ(listed.holes.size(), 4u);
+    const OpenOutcome face = archive->OpenFace(listed.holes[0].faceId);
+    ASSERT_TRUE(face.ok());
+    ASSERT_EQ(face.holes.size(), 4u);
+    EXPECT_EQ(face.holes[0].name, "A1");
+    EXPECT_EQ(face.holes[2].name, "B1");
+    ASSERT_EQ(face.store.m_probeRecords.size(), later.m_probeRecords.size() + b.m_probeRecords.size());
+    EXPECT_EQ(face.store.m_probeRecords.front().inc, later.m_probeRecords.front().inc);
+    EXPECT_EQ(face.store.m_probeRecords.back().inc, b.m_probeRecords.back().inc);
+    ASSERT_EQ(face.store.m_syncRecords.size(), later.m_syncRecords.size() + b.m_syncRecords.size());
+    // One site alone: its own raw records, as saved.
+    const OpenOutcome site = archive->OpenSite(listed.holes[2].siteId);
+    ASSERT_TRUE(site.ok());
+    ExpectSameSurvey(site.store, Reopened(b, dir_));
+}
+
 TEST_P(ArchiveTest, AStoredImageDamagedOutsideTheProgram_IsRefusedNeverOpenedWrong) {
     const std::unique_ptr<Archive> archive = Open();
     ASSERT_TRUE(archive);
@@ -628,6 +693,125 @@ TEST_P(ArchiveTest, ManyHolesKnownAndNew_EachRevisionGoesToItsOwnHole) {
     ASSERT_TRUE(last.ok());
     EXPECT_EQ(last.store.m_probeRecords.size(), second.m_probeRecords.size());
     EXPECT_EQ(last.store.m_holes[0].e0, ManyHoleSurvey(60, 1).m_holes[0].e0);
+}
+
+// A survey file of holes H<first>... big enough (over 1.5 MiB) that an import hands the
+// files read after it to its chunk's transaction in a later step.
+std::size_t WriteBigSurvey(const std::filesystem::path& path, int first) {
+    int count = 256;
+    while (SavedSurveyFileBytes(ManyHoleSurvey(first, count)).size() < (3u << 19)) count *= 2;
+    EXPECT_TRUE(SaveSurveyFile(ManyHoleSurvey(first, count), path, LongNames::Shorten).ok());
+    return static_cast<std::size_t>(count);
+}
+
+TEST_P(ArchiveTest, AChunkStoredInSteps_HolesMadeInAnEarlierStepMoveOnInALaterOne) {
+    const std::unique_ptr<Archive> archive = Open();
+    ASSERT_TRUE(archive);
+    // One chunk: a big file first (its holes new, made in the first step), then a small
+    // one giving two of them a second revision, and a third file giving one a third.
+    const std::size_t big = WriteBigSurvey(dir_ / "big.bhx", 0);
+    const SurveyStore second = ManyHoleSurvey(1, 2);
+    SurveyStore third = ManyHoleSurvey(2, 1);
+    third.m_holes[0].gi = 7.0f;
+    ASSERT_TRUE(SaveSurveyFile(second, dir_ / "second.bhx", LongNames::Shorten).ok());
+    ASSERT_TRUE(SaveSurveyFile(third, dir_ / "third.bhx", LongNames::Shorten).ok());
+    const ImportOutcome imported = archive->ImportFiles(
+        {{dir_ / "big.bhx", {"F", "S"}}, {dir_ / "second.bhx", {"F", "S"}}, {dir_ / "third.bhx", {"F", "S"}}}, "a", "");
+    ASSERT_TRUE(imported.ok());
+    EXPECT_EQ(imported.imported, 3);
+    std::map<std::string, int> latest;
+    for (const ArchivedHole& h : archive->List({}).holes) latest[h.name] = h.revision;
+    EXPECT_EQ(latest.size(), big);
+    EXPECT_EQ(latest["H0"], 1);
+    EXPECT_EQ(latest["H1"], 2);
+    EXPECT_EQ(latest["H2"], 3);
+    EXPECT_EQ(latest["H3"], 1);
+    ASSERT_EQ(imported.files[2].saved.size(), 1u);
+    EXPECT_EQ(imported.files[2].saved[0].revision, 3);
+    const std::int64_t h2 = imported.files[2].saved[0].holeId;
+    EXPECT_EQ(archive->History(h2).revisions.size(), 3u);
+    EXPECT_EQ(archive->OpenHole(h2).store.m_holes[0].gi, 7.0f);
+    EXPECT_EQ(archive->OpenHole(h2, 2).store.m_holes[0].gi, second.m_holes[1].gi);
+
+    // The folder again, on top: every hole moves on from the revision it has, and the
+    // raw records stored already are found, not stored twice.
+    const ImportOutcome again =
+        archive->ImportFiles({{dir_ / "big.bhx", {"F", "S"}}, {dir_ / "third.bhx", {"F", "S"}}}, "a", "");
+    ASSERT_TRUE(again.ok());
+    for (const ArchivedHole& h : archive->List({}).holes) latest[h.name] -= h.revision;
+    EXPECT_EQ(latest["H0"], -1);
+    EXPECT_EQ(latest["H2"], -2);
+    EXPECT_EQ(again.files[1].saved[0].revision, 5);
+    EXPECT_EQ(archive->OpenHole(h2).store.m_probeRecords.size(), third.m_probeRecords.size());
+}
+
+// A connection of the test's own to its archive on PostgreSQL, past the interface.
+class DirectConnection {
+public:
+    DirectConnection(const std::string& location, const QString& name) : name_(name) {
+        const QUrl url(QString::fromStdString(location));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
+        db.setHostName(url.host());
+        db.setPort(url.port(5432));
+        db.setUserName(url.userName());
+        db.setPassword(url.password());
+        db.setDatabaseName(url.path().mid(1));
+        EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+    }
+    ~DirectConnection() { QSqlDatabase::removeDatabase(name_); }
+    // The first value of the statement's first row; empty when it failed or gave none.
+    QString Value(const QString& sql) {
+        QSqlQuery q(QSqlDatabase::database(name_));
+        if (!q.exec(sql) || !q.next()) return {};
+        return q.value(0).toString();
+    }
+    bool Exec(const QString& sql) { return QSqlQuery(QSqlDatabase::database(name_)).exec(sql); }
+
+private:
+    QString name_;
+};
+
+TEST_P(ArchiveTest, AnImportCaughtInADeadlock_IsStoredAgainWhole) {
+    if (GetParam() != Db::Postgres) GTEST_SKIP() << "row locks are PostgreSQL's";
+    const std::unique_ptr<Archive> archive = Open();
+    ASSERT_TRUE(archive);
+    // Holes H0... of a big file and the hole of a small one, all known.
+    const std::size_t big = WriteBigSurvey(dir_ / "big.bhx", 0);
+    const int last = static_cast<int>(big);
+    ASSERT_TRUE(SaveSurveyFile(ManyHoleSurvey(last, 1), dir_ / "small.bhx", LongNames::Shorten).ok());
+    ASSERT_TRUE(archive->ImportFiles({{dir_ / "big.bhx", {"F", "S"}}, {dir_ / "small.bhx", {"F", "S"}}}, "a", "").ok());
+
+    // Another writer holds the small file's hole. The import locks the big file's holes
+    // in its first step and waits for that hole in its second; the other writer then
+    // wants H0: the server ends the import's transaction (the first to wait), which
+    // stores the chunk again in one step once the other writer is gone.
+    DirectConnection other(location_, QStringLiteral("other"));
+    DirectConnection watch(location_, QStringLiteral("watch"));
+    ASSERT_TRUE(other.Exec(QStringLiteral("BEGIN")));
+    ASSERT_FALSE(other.Value(QStringLiteral("SELECT id FROM holes WHERE name = 'H%1' FOR UPDATE").arg(last)).isEmpty());
+    ImportOutcome imported;
+    std::thread importing([&] {
+        ArchiveResult connected;
+        const std::unique_ptr<Archive> second = Archive::Connect(location_, connected);
+        ASSERT_TRUE(second);
+        imported = second->ImportFiles({{dir_ / "big.bhx", {"F", "S"}}, {dir_ / "small.bhx", {"F", "S"}}}, "b", "");
+    });
+    bool waiting = false;
+    for (int i = 0; i < 3000 && !waiting; ++i) {
+        waiting = watch.Value(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE application_name = "
+                                             "'sondara' AND wait_event_type = 'Lock'")) == QLatin1String("1");
+        if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(waiting);
+    // Waits until the server has ended the import's transaction, then lets it go.
+    EXPECT_FALSE(other.Value(QStringLiteral("SELECT id FROM holes WHERE name = 'H0' FOR UPDATE")).isEmpty());
+    EXPECT_TRUE(other.Exec(QStringLiteral("ROLLBACK")));
+    importing.join();
+    ASSERT_TRUE(imported.ok()) << imported.problems[0].detail;
+    EXPECT_EQ(imported.imported, 2);
+    for (const ArchivedHole& h : archive->List({}).holes) {
+        EXPECT_EQ(h.revision, 2) << h.name;
+    }
 }
 
 TEST_P(ArchiveTest, StationsTheQualityChecksFlag_AreKeptAndFoundBySearch) {
