@@ -5,9 +5,12 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 
+#include "core/vector_state.h"
+
 namespace sondara {
 
 RevisionQuality AssessHole(const SurveyStore& one) {
+    ClearUpperVectorState();
     RevisionQuality q;
     // The findings are per station: the comparison of trajectory methods, a second
     // trajectory pass, is not kept.

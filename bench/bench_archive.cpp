@@ -383,6 +383,23 @@ int main(int argc, char** argv) {
     char templ[] = "/tmp/sondara-archive-bench-XXXXXX";
     if (mkdtemp(templ) == nullptr) return 1;
     const std::filesystem::path dir = templ;
+    // The survey file of a site opened before and after Qt's SQLite driver is loaded: the
+    // driver leaves the upper halves of the AVX registers in use, which made every pass of
+    // ours three times slower until they cleared them (the aim: 1.1 × at most).
+    {
+        const std::string file = (dir / "driver.bhx").string();
+        if (!SaveSurveyFile(SiteSurvey(50, 200, 1), file)) return 1;
+        const auto open = [&] {
+            SurveyStore s;
+            (void)OpenSurveyFiles(s, {file});
+        };
+        const double before = MedianMs(15, open);
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("driver"));
+        const double after = MedianMs(15, open);
+        QSqlDatabase::removeDatabase(QStringLiteral("driver"));
+        std::printf("a survey file with the SQLite driver loaded %.1f ms, before it was %.1f ms: %.2f ×\n", after,
+                    before, after / before);
+    }
     if (only.empty() || only == "sqlite") Run("sqlite", "sqlite:" + (dir / "archive.sqlite").string(), sites, dir);
     const char* pg = std::getenv("SONDARA_BENCH_PG_URL");
     if (only == "sqlite") {

@@ -3,6 +3,7 @@
 #include "assembly.h"
 #include "parameter_table.h"
 #include "trajectory.h"
+#include "vector_state.h"
 
 namespace sondara {
 
@@ -24,6 +25,7 @@ void RebuildAll(SurveyStore& store) {
 }  // namespace
 
 bool Recompute(SurveyStore& store, SurveyChange change) {
+    ClearUpperVectorState();
     switch (change) {
         case SurveyChange::Loaded:
             // A file that brought its holes keeps their stations exactly as saved.

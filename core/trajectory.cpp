@@ -7,6 +7,7 @@
 #include "grid_convergence.h"
 #include "quality/method_check.h"
 #include "stations.h"
+#include "vector_state.h"
 
 namespace sondara {
 
@@ -180,6 +181,7 @@ bool ComputeHoleTrajectory(HoleSurvey& hole, const SurveySettings& settings) {
     // A hole without parameters has no collar to place: it is refused for that.
     const HoleRefusal why = hole.name.empty() ? HoleRefusal::None : PlaceCollar(hole, settings.coordinateSystem);
     if (why != HoleRefusal::None) return Refuse(hole, why);
+    ClearUpperVectorState();  // a reader computes each hole between calls into its libraries
     return ComputeHoleTrajectory(hole, settings.method);
 }
 

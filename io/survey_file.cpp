@@ -25,6 +25,7 @@
 #include "core/survey_pipeline.h"
 #include "core/text.h"
 #include "core/trajectory.h"
+#include "core/vector_state.h"
 #include "input_file.h"
 #include "post_load.h"
 #include "record_image.h"
@@ -210,6 +211,7 @@ void PutExtension(Out& out, const SurveyStore& s, const std::vector<HoleParams>&
 
 template <class Out>
 void PutImage(Out& out, const SurveyStore& s) {
+    ClearUpperVectorState();
     out.Put(kSurveyMagic, kMagicSize);
     PutCount(out, s.m_probeRecords.size());
     PutProbeRecords(out, s.m_probeRecords);
@@ -716,6 +718,7 @@ SurveyDamage CheckBounds(const SurveyImage& image) {
 
 template <class Reader>
 SurveyImage ReadImage(Reader& in) {
+    ClearUpperVectorState();
     SurveyImage image;
     char magic[kMagicSize];
     const auto have = static_cast<std::size_t>(std::min<std::uint64_t>(kMagicSize, in.remaining()));

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/stations.h"
+#include "core/vector_state.h"
 
 namespace sondara {
 
@@ -81,6 +82,7 @@ HoleQuality CheckHole(const HoleSurvey& hole, int position, const QualityOptions
 }  // namespace
 
 QualityReport CheckSurveyQuality(const SurveyStore& store, const QualityOptions& options) {
+    ClearUpperVectorState();  // before the second thread starts with this thread's state
     QualityReport report;
     const int holeCount = static_cast<int>(store.m_holes.size());
     report.holes.resize(holeCount);
