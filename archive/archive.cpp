@@ -28,6 +28,13 @@ namespace {
 
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 std::string S(const QVariant& v) { return v.toString().toStdString(); }
+// The bytes of an image without a copy: it must outlive the statement that sends them.
+QByteArray View(const std::string& image) {
+    return QByteArray::fromRawData(image.data(), static_cast<qsizetype>(image.size()));
+}
+SurveyImage ParseStoredImage(const QByteArray& image) {
+    return ParseSurveyImage(std::string_view(image.constData(), static_cast<std::size_t>(image.size())));
+}
 
 // What one hole of a survey becomes: its revision's image (the hole with its
 // parameters and the survey's settings) and its searchable columns.
@@ -51,24 +58,14 @@ struct SourceContent {
     int syncRecords = 0;
 };
 
-// A survey file's bytes with their trailer, as SavedSurveyFileBytes makes them, the
-// trailer added in place rather than to a copy of every byte.
-std::string SavedImage(const SurveyStore& store) {
-    std::string image = SurveyFileBytes(store);
-    image += IntegrityTrailer(image);
-    return image;
-}
-
 SourceContent SourceOf(const SurveyStore& store) {
     SurveyStore raw;
     raw.m_settings = store.m_settings;
     raw.m_probeRecords = store.m_probeRecords;
     raw.m_syncRecords = store.m_syncRecords;
     SourceContent source;
-    source.image = SavedImage(raw);
-    source.digest =
-        SourceDigest(QByteArray::fromRawData(source.image.data(), static_cast<qsizetype>(source.image.size())))
-            .toStdString();
+    source.image = SavedSurveyFileBytes(raw);
+    source.digest = SourceDigest(View(source.image)).toStdString();
     source.probeRecords = static_cast<int>(raw.m_probeRecords.size());
     source.syncRecords = static_cast<int>(raw.m_syncRecords.size());
     return source;
@@ -83,7 +80,7 @@ void DescribeHole(const SurveyStore& store, HoleContent& c) {
     SurveyStore one;
     one.m_settings = store.m_settings;
     one.m_holes.push_back(*c.hole);
-    c.image = SavedImage(one);
+    c.image = SavedSurveyFileBytes(one);
     c.quality = AssessHole(one);
     c.epsg = store.m_settings.coordinateSystem.epsg;
     c.method = static_cast<int>(store.m_settings.method);
@@ -446,8 +443,7 @@ bool StoreSession::StoreSources(const std::vector<PreparedSurvey*>& surveys, Arc
         if (unknown.empty()) continue;
         QVariantList values;
         for (const SourceContent* source : unknown)
-            values << Q(source->digest) << source->probeRecords << source->syncRecords
-                   << QByteArray::fromRawData(source->image.data(), static_cast<qsizetype>(source->image.size()));
+            values << Q(source->digest) << source->probeRecords << source->syncRecords << View(source->image);
         ArchiveRows& made = backend_.Run(
             QStringLiteral("INSERT INTO sources (digest, probe_records, sync_records, image) VALUES %1 "
                            "ON CONFLICT (digest) DO NOTHING RETURNING id, digest")
@@ -602,9 +598,8 @@ bool StoreSession::Add(const std::vector<PreparedSurvey*>& surveys, ArchiveResul
                   << c.method << 1 << static_cast<double>(p.pbLen) << p.e0 << p.n0 << p.d0 << static_cast<double>(p.x0)
                   << static_cast<double>(p.y0) << static_cast<double>(p.z0) << static_cast<double>(p.gi)
                   << static_cast<double>(p.dPos) << static_cast<double>(p.dDip) << c.stations << c.endDepth
-                  << QByteArray::fromRawData(c.image.data(), static_cast<qsizetype>(c.image.size()))
-                  << c.quality.flagged << static_cast<int>(c.quality.verdict) << QString::fromUtf8(c.quality.reasons)
-                  << QString::fromUtf8(c.quality.findings);
+                  << View(c.image) << c.quality.flagged << static_cast<int>(c.quality.verdict)
+                  << QString::fromUtf8(c.quality.reasons) << QString::fromUtf8(c.quality.findings);
             survey->outcome.saved.push_back({hole.id, c.name, revision});
             if (++rowCount_ == kRowsPerStatement && !Flush(result)) return false;
         }
@@ -923,16 +918,14 @@ OpenOutcome Archive::OpenRevisions(const std::string& where, const std::vector<s
         if (version != kArchiveSchemaVersion) return false;
         if (statement == 2) {
             const QByteArray image = q.value(1).toByteArray();
-            raw[q.value(0).toLongLong()] =
-                ParseSurveyImage(std::string_view(image.constData(), static_cast<std::size_t>(image.size())));
+            raw[q.value(0).toLongLong()] = ParseStoredImage(image);
             return true;
         }
         outcome.holes.push_back(HoleFromRow(q));
         const QByteArray image = q.value(14).toByteArray();
         const std::int64_t sourceId = q.value(15).toLongLong();
         outcome.holes.back().findings = ParseFindings(q.value(16).toByteArray());
-        SurveyImage hole =
-            ParseSurveyImage(std::string_view(image.constData(), static_cast<std::size_t>(image.size())));
+        SurveyImage hole = ParseStoredImage(image);
         if (hole.status != ImageStatus::Ok || hole.holes.size() != 1) {
             outcome.Fail({ArchiveProblemKind::DamagedRevision, outcome.holes.back().name});
             return false;
@@ -979,9 +972,7 @@ OpenOutcome Archive::OpenRevisions(const std::string& where, const std::vector<s
                 return outcome;
             }
             const QByteArray image = read.value(0).toByteArray();
-            found = raw.emplace(sourceId, ParseSurveyImage(std::string_view(image.constData(),
-                                                                            static_cast<std::size_t>(image.size()))))
-                        .first;
+            found = raw.emplace(sourceId, ParseStoredImage(image)).first;
             read.finish();
         }
         SurveyImage& records = found->second;

@@ -864,7 +864,8 @@ std::string IntegrityTrailer(std::string_view image) {
 
 std::string SavedSurveyFileBytes(const SurveyStore& store) {
     std::string bytes = SurveyFileBytes(store);
-    return bytes + IntegrityTrailer(bytes);
+    bytes += IntegrityTrailer(bytes);  // in place: an image may be megabytes
+    return bytes;
 }
 
 SurveyImage ParseSurveyImage(std::string_view bytes) {
