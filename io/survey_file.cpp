@@ -850,8 +850,21 @@ SettledParameters SettleParameterTable(SurveyImage& image) {
     return settled;
 }
 
+// Nearly an image's size: the fixed layout's part exactly, the extension's few
+// hundred bytes guessed. An image in memory is reserved with it, so that one of
+// megabytes is not copied again and again as it grows.
+std::size_t ImageSizeHint(const SurveyStore& s) {
+    constexpr std::size_t kExtensionGuess = 1024;
+    std::size_t size = kMagicSize + 4 * 4 + s.m_probeRecords.size() * sizeof(ProbeRecordImage) +
+                       s.m_syncRecords.size() * sizeof(SyncRecord) +
+                       (s.m_holes.size() + s.m_waitingParams.size()) * kParamBlockSize;
+    for (const HoleSurvey& h : s.m_holes) size += 4 + h.records.size() * sizeof(ProbeRecordImage) + kParamBlockSize;
+    return size + kMagicSize + 4 + kExtensionGuess + 64 * (s.m_holes.size() + s.m_waitingParams.size());
+}
+
 std::string SurveyFileBytes(const SurveyStore& store) {
     std::string bytes;
+    bytes.reserve(ImageSizeHint(store) + kTrailerSize);
     StringOut out{bytes};
     PutImage(out, store);
     return bytes;
