@@ -634,7 +634,7 @@ bool StoreSession::Commit(ArchiveResult& result) {
         }
     }
     done_ = true;
-    if (!backend_.db().commit()) return Fail(backend_.db().lastError(), result);
+    if (!backend_.Commit()) return Fail(backend_.db().lastError(), result);
     return true;
 }
 

@@ -65,6 +65,8 @@ public:
     // Starts a transaction that will write: SQLite takes the write lock at once (so
     // two writers queue rather than fail half way), PostgreSQL locks rows as it goes.
     virtual bool BeginWrite() = 0;
+    // Ends that transaction, keeping what it wrote.
+    virtual bool Commit() { return db_.commit(); }
     // Appended to a SELECT of a hole's row that a write depends on.
     virtual QString LockRows() const = 0;
     // Serializes schema changes between processes (inside the write transaction).

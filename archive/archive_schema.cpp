@@ -218,7 +218,7 @@ ArchiveResult MigrateSchema(ArchiveBackend& backend) {
         q.addBindValue(QString::number(kArchiveSchemaVersion));
         if (!q.exec()) return fail(q.lastError());
     }
-    if (!db.commit()) return fail(db.lastError());
+    if (!backend.Commit()) return fail(db.lastError());
     return result;
 }
 

@@ -4,11 +4,80 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QUrl>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "archive_backend.h"
 
 namespace sondara {
 namespace {
+
+// Copies what the writers committed from the write-ahead log into the database file,
+// on a thread and a connection of its own, after each commit of this connection.
+// Left to the writer, the commit that fills the log copies some 4 MB back and syncs
+// both files before it returns: more than a third of a folder import's time. Here a
+// commit returns at once, while the copy overlaps the caller's next work, as the
+// server's checkpointer does for PostgreSQL. The copy is passive: it never waits
+// for, or holds up, a reader or a writer.
+class WalCheckpointer {
+public:
+    explicit WalCheckpointer(const QString& path) : path_(QFileInfo(path).absoluteFilePath()) {}
+    ~WalCheckpointer() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) thread_.join();  // after a copy in progress
+    }
+    WalCheckpointer(const WalCheckpointer&) = delete;
+    WalCheckpointer& operator=(const WalCheckpointer&) = delete;
+
+    // After a commit: one copy follows, however many commits came since the last.
+    void Wake() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            pending_ = true;
+            if (!thread_.joinable()) thread_ = std::thread([this] { Work(); });
+        }
+        wake_.notify_one();
+    }
+
+private:
+    void Work() {
+        const QString name = QStringLiteral("sondara-checkpoint-%1").arg(reinterpret_cast<quintptr>(this));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            // The archive as it is: never a new, empty one should its file be gone.
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+            db.setDatabaseName(QUrl::fromLocalFile(path_).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
+            if (db.open()) {
+                QSqlQuery q(db);
+                while (Next()) (void)q.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+                q.finish();
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    // Waits for a commit; false once stopping.
+    bool Next() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [this] { return stop_ || pending_; });
+        pending_ = false;
+        return !stop_;
+    }
+
+    QString path_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool pending_ = false;
+    bool stop_ = false;
+    std::thread thread_;
+};
 
 class SqliteBackend final : public ArchiveBackend {
 public:
@@ -37,8 +106,11 @@ public:
         // checkpoint, which a killed process cannot undo (only a power cut might).
         // Images span many pages: read through a memory map rather than a read call
         // and a copy per page, with a cache that holds a drill site's pages.
+        // The writer copies the log back itself only should it grow ten times the usual
+        // size: the checkpointer below keeps it short.
         for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON",
-                                   "PRAGMA mmap_size=1073741824", "PRAGMA cache_size=-32768"}) {
+                                   "PRAGMA mmap_size=1073741824", "PRAGMA cache_size=-32768",
+                                   "PRAGMA wal_autocheckpoint=10000"}) {
             if (!q.exec(QString::fromLatin1(pragma))) {
                 result.Fail(
                     {ArchiveProblemKind::NoDatabase, path_.toStdString() + ": " + q.lastError().text().toStdString()});
@@ -52,12 +124,18 @@ public:
     QString KeyColumn() const override { return QStringLiteral("INTEGER PRIMARY KEY"); }
     QString BytesType() const override { return QStringLiteral("BLOB"); }
     bool BeginWrite() override { return QSqlQuery(db_).exec(QStringLiteral("BEGIN IMMEDIATE")); }
+    bool Commit() override {
+        if (!db_.commit()) return false;
+        checkpointer_.Wake();
+        return true;
+    }
     QString LockRows() const override { return {}; }
     bool LockSchema() override { return true; }  // BEGIN IMMEDIATE holds the only write lock
     QString Contains(const QString& column) const override { return QStringLiteral("instr(%1, ?) > 0").arg(column); }
 
 private:
     QString path_;
+    WalCheckpointer checkpointer_{path_};  // stopped before the connection closes
 };
 
 }  // namespace

@@ -771,6 +771,27 @@ private:
     QString name_;
 };
 
+TEST_P(ArchiveTest, WhatAnSqliteArchiveCommits_ReachesItsFileWhileItStaysOpen) {
+    if (GetParam() != Db::Sqlite) GTEST_SKIP() << "the server keeps its own files";
+    // A path that must be escaped to be named to SQLite as a URI.
+    const std::filesystem::path file = dir_ / "钻场 #1?.sqlite";
+    ArchiveResult connected;
+    const std::unique_ptr<Archive> archive = Archive::Connect("sqlite:" + file.string(), connected);
+    ASSERT_TRUE(archive);
+    ASSERT_TRUE(archive->Initialize().ok());
+    const auto before = std::filesystem::file_size(file);
+    ASSERT_TRUE(archive->Save(ManyHoleSurvey(0, 40), {"F", "S"}, "a", "", kImport).ok());
+    // The commit went to the log; the copy into the file follows in the background,
+    // without another write and long before the log is large enough for the writer to
+    // copy it itself.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::filesystem::file_size(file) < before + 64 * 1024 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GE(std::filesystem::file_size(file), before + 64 * 1024);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "钻场 "));  // no stray file of a misread name
+    EXPECT_EQ(archive->OpenHole(archive->List({}).holes.at(0).id).store.m_holes.size(), 1u);
+}
+
 TEST_P(ArchiveTest, AnImportCaughtInADeadlock_IsStoredAgainWhole) {
     if (GetParam() != Db::Postgres) GTEST_SKIP() << "row locks are PostgreSQL's";
     const std::unique_ptr<Archive> archive = Open();
