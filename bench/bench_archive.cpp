@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -59,12 +60,16 @@ double MedianMs(int repetitions, const std::function<void()>& run) {
 
 // The medians of a measure and its baseline taken in turns, so that both see the same
 // load of a shared machine (one after the other, a build starting in between would
-// decide the ratio).
+// decide the ratio). Each starts after a pause, so that what a database finishes in the
+// background after a commit (copying its log into its files) slows neither the
+// baseline after it nor the next repetition.
 std::pair<double, double> MediansInTurn(int repetitions, const std::function<void()>& measure,
                                         const std::function<void()>& baseline) {
     std::vector<double> a, b;
     for (int i = 0; i < repetitions; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         a.push_back(TimeMs(measure));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         b.push_back(TimeMs(baseline));
     }
     return {Median(a), Median(b)};
