@@ -60,16 +60,21 @@ double MedianMs(int repetitions, const std::function<void()>& run) {
 
 // The medians of a measure and its baseline taken in turns, so that both see the same
 // load of a shared machine (one after the other, a build starting in between would
-// decide the ratio). Each starts after a pause, so that what a database finishes in the
-// background after a commit (copying its log into its files) slows neither the
-// baseline after it nor the next repetition.
+// decide the ratio). A measure that leaves a database work to finish in the background
+// (copying its log into its files after a commit) passes `settle`, a pause run after
+// it: that work then slows neither the baseline nor the next repetition, and the
+// baseline is run once untimed after the pause, so that both are timed on a busy
+// processor, as without a pause.
 std::pair<double, double> MediansInTurn(int repetitions, const std::function<void()>& measure,
-                                        const std::function<void()>& baseline) {
+                                        const std::function<void()>& baseline,
+                                        const std::function<void()>& settle = {}) {
     std::vector<double> a, b;
     for (int i = 0; i < repetitions; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         a.push_back(TimeMs(measure));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (settle) {
+            settle();
+            baseline();
+        }
         b.push_back(TimeMs(baseline));
     }
     return {Median(a), Median(b)};
@@ -241,6 +246,9 @@ void Run(const std::string& name, const std::string& location, int sites, const 
     }
     std::printf("%s: %d holes × 200 stations stored in %.1f s\n", name.c_str(), sites * 50,
                 std::chrono::duration<double>(Clock::now() - filled).count());
+    // What the database still does in the background after the last commit (copying
+    // its log into its files) is done before anything is timed.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
 
     HoleQuery byName;
     byName.nameContains = "K17-";
@@ -322,15 +330,16 @@ void Run(const std::string& name, const std::string& location, int sites, const 
             std::vector<ImportItem> items;
             for (const std::string& f : files) items.push_back({f, {"import", std::to_string(round)}});
             importedFiles = archive->ImportFiles(items, "bench", "").imported;
-            readHoles = 0;
         },
         [&] {
+            readHoles = 0;
             for (const std::string& f : files) {
                 SurveyStore s;
                 (void)OpenAnySurvey(s, {f});
                 readHoles += s.m_holes.size();
             }
-        });
+        },
+        [] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); });
     std::printf("%s: import 100 files %.1f ms (%zu imported), reading them alone %.1f ms (%zu holes): %.2f ×\n",
                 name.c_str(), importMs, importedFiles, readMs, readHoles, importMs / readMs);
     if (!floor) return;
