@@ -14,6 +14,8 @@
 // `--only sqlite` or `--only postgresql` for one back end.
 
 #include <libpq-fe.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -21,11 +23,14 @@
 #include <QUrl>
 #include <QtEndian>
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -129,6 +134,30 @@ bool EmptyPostgres(const std::string& location) {
     return ok;
 }
 
+// The processor time this process has used so far, all its threads together.
+double ProcessCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// The processor time a process of this machine has used so far; NaN when it is not
+// one of this machine's.
+double ProcessCpuMs(const std::string& pid) {
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string line;
+    if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) return std::nan("");
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    // After the name: the state, then fields 4 to 13, then user and system time.
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i >= 14) ticks += std::stod(field);
+    }
+    return ticks * 1e3 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 // A connection of our own beside the archive's, for the floor: libpq alone.
 class Floor {
 public:
@@ -191,6 +220,20 @@ public:
         const bool committed = Query("COMMIT", {}, nullptr);
         commitMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - committing).count());
         return committed && stored;
+    }
+
+    // The processor time the server has used so far on the other connections to the
+    // database (the archive's), or on this one, when the server runs on this machine;
+    // NaN otherwise.
+    double ServerCpuMs(bool own = false) {
+        std::vector<std::string> pids;
+        const char* sql = own ? "SELECT pg_backend_pid()::text"
+                              : "SELECT pid::text FROM pg_stat_activity WHERE datname = current_database() AND "
+                                "pid <> pg_backend_pid()";
+        if (!Query(sql, {}, &pids)) return std::nan("");
+        double total = 0;
+        for (const std::string& pid : pids) total += ProcessCpuMs(pid);
+        return total;
     }
 
     std::string WalLsn() {
@@ -323,25 +366,43 @@ void Run(const std::string& name, const std::string& location, int sites, const 
     }
     int round = 0;
     std::size_t importedFiles = 0, readHoles = 0;
+    // Beside the times, the processor time each takes: this process's threads and, on a
+    // server of this machine, the server's processes (which share the processors).
+    constexpr int kImports = 11;
+    std::vector<double> importCpu, readCpu;
+    const double serverBefore = floor ? floor->ServerCpuMs() : std::nan("");
     const auto [importMs, readMs] = MediansInTurn(
-        5,
+        kImports,
         [&] {
             ++round;
             std::vector<ImportItem> items;
             for (const std::string& f : files) items.push_back({f, {"import", std::to_string(round)}});
+            const double cpu = ProcessCpuMs();
             importedFiles = archive->ImportFiles(items, "bench", "").imported;
+            importCpu.push_back(ProcessCpuMs() - cpu);
         },
         [&] {
             readHoles = 0;
+            const double cpu = ProcessCpuMs();
             for (const std::string& f : files) {
                 SurveyStore s;
                 (void)OpenAnySurvey(s, {f});
                 readHoles += s.m_holes.size();
             }
+            readCpu.push_back(ProcessCpuMs() - cpu);
         },
         [] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); });
+    const double serverCpu = floor ? (floor->ServerCpuMs() - serverBefore) / kImports : 0.0;
     std::printf("%s: import 100 files %.1f ms (%zu imported), reading them alone %.1f ms (%zu holes): %.2f ×\n",
                 name.c_str(), importMs, importedFiles, readMs, readHoles, importMs / readMs);
+    // Work that needs this much processor time takes at least this long on these cores.
+    const double cores = std::max(1u, std::thread::hardware_concurrency());
+    const double importCpuMs = Median(importCpu) + (std::isnan(serverCpu) ? 0.0 : serverCpu);
+    std::printf(
+        "%s: processor time: import %.1f ms here + %.1f ms in the server, reading %.1f ms; on %.0f cores an import "
+        "takes at least %.1f ms: %.2f × the reading\n",
+        name.c_str(), Median(importCpu), serverCpu, Median(readCpu), cores, importCpuMs / cores,
+        importCpuMs / cores / readMs);
     if (!floor) return;
     // What a round stores: the holes' revision images (the files' raw records are
     // stored by the first round, and every later one finds them by their digest).
@@ -370,6 +431,7 @@ void Run(const std::string& name, const std::string& location, int sites, const 
         name.c_str(), images.size(), TotalBytes(images) / 1e6, ToastChunks(images),
         floor->WalMegabytes(walBefore, walImported), floor->WalMegabytes(walFloorBefore, walFloor));
     floor->commitMs.clear();
+    const double floorServerBefore = floor->ServerCpuMs(true);
     const auto [storeMs, readAgainMs] = MediansInTurn(
         5, [&] { (void)floor->Store(images); },
         [&] {
@@ -379,9 +441,10 @@ void Run(const std::string& name, const std::string& location, int sites, const 
             }
         });
     std::printf(
-        "%s: floor: store the same images bare %.1f ms (its commit %.1f ms), reading the files alone %.1f ms: "
-        "%.2f ×\n",
-        name.c_str(), storeMs, Median(floor->commitMs), readAgainMs, storeMs / readAgainMs);
+        "%s: floor: store the same images bare %.1f ms (its commit %.1f ms, %.1f ms of processor time in the "
+        "server), reading the files alone %.1f ms: %.2f ×\n",
+        name.c_str(), storeMs, Median(floor->commitMs), (floor->ServerCpuMs(true) - floorServerBefore) / 5,
+        readAgainMs, storeMs / readAgainMs);
 }
 
 }  // namespace
