@@ -190,8 +190,13 @@ constexpr std::size_t kBytesPerChunk = 8u << 20;
 // file or two would spend its time on round trips).
 constexpr std::size_t kBytesPerStep = 1u << 20;
 constexpr std::size_t kFilesPerStep = 8;
-// Threads that read files ahead of the database work.
-constexpr std::size_t kReadAhead = 2;
+// Threads that read files ahead of the database work: one on every processor but the
+// one the database work runs on, and two at least (reading and preparing a file takes
+// more processor time than storing it).
+std::size_t ReadAheadThreads() {
+    const unsigned processors = std::thread::hardware_concurrency();
+    return std::max<std::size_t>(2, processors > 1 ? processors - 1 : 0);
+}
 
 QString PlaceholderRows(int rows, const QStringList& cells) {
     const QString one = QLatin1Char('(') + cells.join(QLatin1String(", ")) + QLatin1Char(')');
@@ -266,7 +271,7 @@ std::unique_ptr<PreparedSurvey> PrepareFile(const ImportItem& item) {
 class ReadAhead {
 public:
     explicit ReadAhead(const std::vector<ImportItem>& files) : files_(files), ready_(files.size()) {
-        for (std::size_t w = 0; w < kReadAhead; ++w) workers_.emplace_back([this] { Work(); });
+        for (std::size_t w = ReadAheadThreads(); w > 0; --w) workers_.emplace_back([this] { Work(); });
     }
     ~ReadAhead() {
         {
