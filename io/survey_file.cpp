@@ -17,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <system_error>
+#include <type_traits>
 #include <unordered_set>
 
 #include "atomic_file.h"
@@ -67,6 +68,12 @@ struct StringOut {
     void Put(const void* p, std::size_t n) { bytes.append(static_cast<const char*>(p), n); }
 };
 
+// Counts what it would write.
+struct CountOut {
+    std::size_t bytes = 0;
+    void Put(const void*, std::size_t n) { bytes += n; }
+};
+
 // Counts and checksums what it writes, for the trailer.
 struct FileOut {
     std::FILE* file;
@@ -100,6 +107,10 @@ void PutParams(Out& out, const HoleParams& p) {
 
 template <class Out>
 void PutProbeRecords(Out& out, const std::vector<ProbeRecord>& records) {
+    if constexpr (std::is_same_v<Out, CountOut>) {  // counted without converting a record
+        out.bytes += records.size() * sizeof(ProbeRecordImage);
+        return;
+    }
     std::vector<ProbeRecordImage> batch(std::min(kImageBatch, records.size()));
     for (std::size_t at = 0; at < records.size(); at += kImageBatch) {
         const std::size_t n = std::min(kImageBatch, records.size() - at);
@@ -230,6 +241,15 @@ void PutImage(Out& out, const SurveyStore& s) {
         PutParams(out, h.params());
     }
     PutExtension(out, s, table);
+}
+
+// The size of the image PutImage writes, without a trailer, counted by the code that
+// writes it. An image made in memory is reserved at it, so that one of megabytes is not
+// copied again at every doubling as it grows.
+std::size_t ImageSize(const SurveyStore& s) {
+    CountOut count;
+    PutImage(count, s);
+    return count.bytes;
 }
 
 std::string TrailerFor(std::uint64_t count, std::uint32_t crc) {
@@ -850,21 +870,9 @@ SettledParameters SettleParameterTable(SurveyImage& image) {
     return settled;
 }
 
-// Nearly an image's size: the fixed layout's part exactly, the extension's few
-// hundred bytes guessed. An image in memory is reserved with it, so that one of
-// megabytes is not copied again and again as it grows.
-std::size_t ImageSizeHint(const SurveyStore& s) {
-    constexpr std::size_t kExtensionGuess = 1024;
-    std::size_t size = kMagicSize + 4 * 4 + s.m_probeRecords.size() * sizeof(ProbeRecordImage) +
-                       s.m_syncRecords.size() * sizeof(SyncRecord) +
-                       (s.m_holes.size() + s.m_waitingParams.size()) * kParamBlockSize;
-    for (const HoleSurvey& h : s.m_holes) size += 4 + h.records.size() * sizeof(ProbeRecordImage) + kParamBlockSize;
-    return size + kMagicSize + 4 + kExtensionGuess + 64 * (s.m_holes.size() + s.m_waitingParams.size());
-}
-
 std::string SurveyFileBytes(const SurveyStore& store) {
     std::string bytes;
-    bytes.reserve(ImageSizeHint(store) + kTrailerSize);
+    bytes.reserve(ImageSize(store) + kTrailerSize);
     StringOut out{bytes};
     PutImage(out, store);
     return bytes;
