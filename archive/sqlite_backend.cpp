@@ -108,9 +108,9 @@ public:
         // and a copy per page, with a cache that holds a drill site's pages.
         // The writer copies the log back itself only should it grow ten times the usual
         // size: the checkpointer below keeps it short.
-        for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON",
-                                   "PRAGMA mmap_size=1073741824", "PRAGMA cache_size=-32768",
-                                   "PRAGMA wal_autocheckpoint=10000"}) {
+        for (const char* pragma :
+             {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON",
+              "PRAGMA mmap_size=1073741824", "PRAGMA cache_size=-32768", "PRAGMA wal_autocheckpoint=10000"}) {
             if (!q.exec(QString::fromLatin1(pragma))) {
                 result.Fail(
                     {ArchiveProblemKind::NoDatabase, path_.toStdString() + ": " + q.lastError().text().toStdString()});

@@ -23,8 +23,8 @@
 #include <QUrl>
 #include <QtEndian>
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -443,8 +443,8 @@ void Run(const std::string& name, const std::string& location, int sites, const 
     std::printf(
         "%s: floor: store the same images bare %.1f ms (its commit %.1f ms, %.1f ms of processor time in the "
         "server), reading the files alone %.1f ms: %.2f ×\n",
-        name.c_str(), storeMs, Median(floor->commitMs), (floor->ServerCpuMs(true) - floorServerBefore) / 5,
-        readAgainMs, storeMs / readAgainMs);
+        name.c_str(), storeMs, Median(floor->commitMs), (floor->ServerCpuMs(true) - floorServerBefore) / 5, readAgainMs,
+        storeMs / readAgainMs);
 }
 
 }  // namespace
